@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Starts and stops the servers the tests and the demo talk to, all on 127.0.0.1:
+#   MariaDB (database "teran", utf8mb4), an FTP server with a writable docs/files/, and an
+#   HTTP server that serves docs/ (pictures under /files/, the internet probe page /probe.html).
+# Usage: scripts/services.sh start|stop|status [STATE_DIR]
+# After "start", STATE_DIR/services.env holds the addresses for the tests (source it).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/.." && pwd)
+state=${2:-${TERAN_SERVICES_DIR:-$root/build/services}}
+mkdir -p "$state"
+state=$(cd "$state" && pwd)
+
+MYSQL_PORT=${TERAN_MYSQL_PORT:-33306}
+FTP_PORT=${TERAN_FTP_PORT:-2121}
+HTTP_PORT=${TERAN_HTTP_PORT:-28080}
+DB_USER=terandbuser
+DB_PASS=teran-test-pw
+FTP_USER=teran
+FTP_PASS=teran-ftp-pw
+PY=/usr/bin/python3
+
+alive() { # pid file -> true when the process runs (and is no zombie)
+    [ -f "$1" ] || return 1
+    local pid; pid=$(cat "$1" 2>/dev/null) || return 1
+    [ -n "$pid" ] && [ -r "/proc/$pid/stat" ] || return 1
+    local st; st=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)
+    [ "$st" != "Z" ]
+}
+
+wait_port() { # port seconds
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+start_mariadb() {
+    local dir=$state/mariadb sock=$state/mariadb/mysqld.sock
+    mkdir -p "$dir"
+    if alive "$dir/mysqld.pid"; then return 0; fi
+    if [ ! -d "$dir/data/mysql" ]; then
+        mariadb-install-db --no-defaults --user=root --datadir="$dir/data" \
+            --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
+    fi
+    nohup mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$sock" \
+        --pid-file="$dir/mysqld.pid" --port="$MYSQL_PORT" --bind-address=127.0.0.1 \
+        --skip-networking=0 --skip-log-bin --character-set-server=utf8mb4 \
+        --collation-server=utf8mb4_unicode_ci --max-connections=500 \
+        --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 \
+        --log-error="$dir/error.log" >"$dir/stdout.log" 2>&1 &
+    local i
+    for ((i = 0; i < 300; i++)); do
+        if mariadb --no-defaults --socket="$sock" -uroot -e 'SELECT 1' >/dev/null 2>&1; then break; fi
+        sleep 0.1
+    done
+    mariadb --no-defaults --socket="$sock" -uroot >/dev/null <<SQL
+CREATE DATABASE IF NOT EXISTS teran CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+CREATE USER IF NOT EXISTS '$DB_USER'@'localhost' IDENTIFIED BY '$DB_PASS';
+CREATE USER IF NOT EXISTS '$DB_USER'@'127.0.0.1' IDENTIFIED BY '$DB_PASS';
+GRANT ALL PRIVILEGES ON \`teran\`.* TO '$DB_USER'@'localhost', '$DB_USER'@'127.0.0.1';
+GRANT ALL PRIVILEGES ON \`teran\\_%\`.* TO '$DB_USER'@'localhost', '$DB_USER'@'127.0.0.1';
+FLUSH PRIVILEGES;
+SQL
+}
+
+start_ftp_http() {
+    local files=$state/ftp
+    mkdir -p "$files/docs/files"
+    echo "<html><body>ok</body></html>" >"$files/docs/probe.html"
+    if ! alive "$state/ftp.pid"; then
+        nohup "$PY" -m pyftpdlib -i 127.0.0.1 -p "$FTP_PORT" -w -d "$files" -u "$FTP_USER" \
+            -P "$FTP_PASS" -r 30000-30100 >"$state/ftp.log" 2>&1 &
+        echo $! >"$state/ftp.pid"
+    fi
+    if ! alive "$state/http.pid"; then
+        nohup "$PY" -m http.server --bind 127.0.0.1 "$HTTP_PORT" --directory "$files/docs" \
+            >"$state/http.log" 2>&1 &
+        echo $! >"$state/http.pid"
+    fi
+    wait_port "$FTP_PORT" 10 || { echo "FTP server did not start" >&2; cat "$state/ftp.log" >&2; return 1; }
+    wait_port "$HTTP_PORT" 10 || { echo "HTTP server did not start" >&2; cat "$state/http.log" >&2; return 1; }
+}
+
+write_env() {
+    cat >"$state/services.env" <<ENV
+export TERAN_TEST_MYSQL_URL='mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran'
+export TERAN_TEST_FTP_HOST=127.0.0.1
+export TERAN_TEST_FTP_PORT=$FTP_PORT
+export TERAN_TEST_FTP_USER=$FTP_USER
+export TERAN_TEST_FTP_PASSWORD=$FTP_PASS
+export TERAN_TEST_FTP_ROOT='$state/ftp'
+export TERAN_TEST_WEB_URL='http://127.0.0.1:$HTTP_PORT/'
+export TERAN_TEST_PROBE_URL='http://127.0.0.1:$HTTP_PORT/probe.html'
+ENV
+}
+
+stop_pidfile() {
+    local f=$1
+    if alive "$f"; then
+        kill "$(cat "$f")" 2>/dev/null || true
+        local i
+        for ((i = 0; i < 50; i++)); do alive "$f" || break; sleep 0.1; done
+        alive "$f" && kill -9 "$(cat "$f")" 2>/dev/null || true
+    fi
+    rm -f "$f"
+}
+
+stop_all() {
+    local sock=$state/mariadb/mysqld.sock
+    if alive "$state/mariadb/mysqld.pid"; then
+        mariadb --no-defaults --socket="$sock" -uroot -e 'SHUTDOWN' >/dev/null 2>&1 || true
+        local i
+        for ((i = 0; i < 100; i++)); do alive "$state/mariadb/mysqld.pid" || break; sleep 0.1; done
+        stop_pidfile "$state/mariadb/mysqld.pid"
+    fi
+    stop_pidfile "$state/ftp.pid"
+    stop_pidfile "$state/http.pid"
+}
+
+case "${1:-}" in
+start)
+    start_mariadb
+    start_ftp_http
+    write_env
+    echo "services running; addresses in $state/services.env"
+    ;;
+stop)
+    stop_all
+    echo "services stopped"
+    ;;
+status)
+    for f in mariadb/mysqld.pid ftp.pid http.pid; do
+        if alive "$state/$f"; then echo "$f: running"; else echo "$f: stopped"; fi
+    done
+    ;;
+*)
+    echo "usage: $0 start|stop|status [STATE_DIR]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace teran {
+
+enum class SqlBackend { Sqlite, MariaDb };
+
+// Where a store lives: "sqlite:/path/file.db" or "mysql://user:password@host:port/database"
+// ("mariadb://" is the same). The account may also come from the configuration beside it.
+struct StoreUrl {
+    SqlBackend backend = SqlBackend::Sqlite;
+    QString path;     // SQLite file
+    QString host;     // MariaDB
+    int port = 3306;
+    QString database;
+    QString user;
+    QString password;
+
+    static StoreUrl parse(const QString& text); // throws StoreError on a malformed address
+    static StoreUrl sqliteFile(const QString& path);
+    bool isValid() const;
+    // The address without its password, for messages and log lines.
+    QString display() const;
+};
+
+} // namespace teran
