@@ -1,0 +1,59 @@
+#include "session/StoreUrl.h"
+#include "session/StoreError.h"
+#include "session/TeranConfig.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace teran;
+
+TEST(TeranConfig, WithoutAFileEverythingServesTheEmbeddedDemo) {
+    QTemporaryDir dir;
+    const TeranConfig config = TeranConfig::load(dir.filePath(QStringLiteral("none.ini")), dir.filePath(QStringLiteral("demo")));
+    EXPECT_TRUE(config.dataPath.endsWith(QLatin1String("/demo/")));
+    const StoreUrl server = StoreUrl::parse(config.serverUrl);
+    EXPECT_EQ(server.backend, SqlBackend::Sqlite);
+    EXPECT_TRUE(server.path.startsWith(config.dataPath)) << "the demo server lives inside the data folder";
+    EXPECT_TRUE(config.probeUrl.startsWith(QLatin1String("file:")));
+    EXPECT_TRUE(config.officeServerCommand.isEmpty());
+}
+
+TEST(TeranConfig, SavedValuesComeBackAndThePasswordFileIsPrivate) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("conf/teran.ini"));
+    TeranConfig config = TeranConfig::demoDefaults(dir.filePath(QStringLiteral("data")));
+    config.serverUrl = QStringLiteral("mysql://db.example.invalid:3306/teran");
+    config.serverPassword = QStringLiteral("p@ss;word=1");
+    config.ftpPort = 2121;
+    config.webBaseUrl = QStringLiteral("http://127.0.0.1:28080");
+    config.officeServerCommand = QStringLiteral("/opt/office/attach \"R drive\"");
+    ASSERT_TRUE(config.save(file));
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+
+    const TeranConfig back = TeranConfig::load(file);
+    EXPECT_EQ(back.dataPath, config.dataPath);
+    EXPECT_EQ(back.serverUrl, config.serverUrl);
+    EXPECT_EQ(back.serverPassword, config.serverPassword);
+    EXPECT_EQ(back.ftpPort, 2121);
+    EXPECT_EQ(back.webBaseUrl, QStringLiteral("http://127.0.0.1:28080/")) << "the base address ends in a slash";
+    EXPECT_EQ(back.officeServerCommand, config.officeServerCommand);
+}
+
+TEST(StoreUrl, AddressesOfBothBackendsParseAndPrintBack) {
+    const StoreUrl maria = StoreUrl::parse(QStringLiteral("mysql://terandbuser:p%40ss@127.0.0.1:33306/teran"));
+    EXPECT_EQ(maria.backend, SqlBackend::MariaDb);
+    EXPECT_EQ(maria.port, 33306);
+    EXPECT_EQ(maria.password, QStringLiteral("p@ss"));
+    EXPECT_EQ(maria.database, QStringLiteral("teran"));
+    EXPECT_FALSE(maria.display().contains(QStringLiteral("p@ss"))) << "messages never show the password";
+    const StoreUrl again = StoreUrl::parse(maria.toString());
+    EXPECT_EQ(again.password, maria.password);
+    EXPECT_EQ(again.user, maria.user);
+
+    EXPECT_EQ(StoreUrl::parse(QStringLiteral("mariadb://h/teran")).port, 3306);
+    EXPECT_EQ(StoreUrl::parse(QStringLiteral("sqlite:///tmp/a b.db")).path, QStringLiteral("/tmp/a b.db"));
+    EXPECT_THROW(StoreUrl::parse(QStringLiteral("postgres://h/teran")), StoreError);
+    EXPECT_THROW(StoreUrl::parse(QStringLiteral("mysql://h")), StoreError);
+    EXPECT_THROW(StoreUrl::parse(QStringLiteral("sqlite:")), StoreError);
+}
