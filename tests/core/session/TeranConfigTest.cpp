@@ -1,6 +1,6 @@
-#include "session/StoreUrl.h"
-#include "session/StoreError.h"
 #include "session/TeranConfig.h"
+#include "session/StoreError.h"
+#include "session/StoreUrl.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,7 +10,8 @@ using namespace teran;
 
 TEST(TeranConfig, WithoutAFileEverythingServesTheEmbeddedDemo) {
     QTemporaryDir dir;
-    const TeranConfig config = TeranConfig::load(dir.filePath(QStringLiteral("none.ini")), dir.filePath(QStringLiteral("demo")));
+    const TeranConfig config =
+        TeranConfig::load(dir.filePath(QStringLiteral("none.ini")), dir.filePath(QStringLiteral("demo")));
     EXPECT_TRUE(config.dataPath.endsWith(QLatin1String("/demo/")));
     const StoreUrl server = StoreUrl::parse(config.serverUrl);
     EXPECT_EQ(server.backend, SqlBackend::Sqlite);
@@ -29,19 +30,22 @@ TEST(TeranConfig, SavedValuesComeBackAndThePasswordFileIsPrivate) {
     config.webBaseUrl = QStringLiteral("http://127.0.0.1:28080");
     config.officeServerCommand = QStringLiteral("/opt/office/attach \"R drive\"");
     ASSERT_TRUE(config.save(file));
-    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
 
     const TeranConfig back = TeranConfig::load(file);
     EXPECT_EQ(back.dataPath, config.dataPath);
     EXPECT_EQ(back.serverUrl, config.serverUrl);
     EXPECT_EQ(back.serverPassword, config.serverPassword);
     EXPECT_EQ(back.ftpPort, 2121);
-    EXPECT_EQ(back.webBaseUrl, QStringLiteral("http://127.0.0.1:28080/")) << "the base address ends in a slash";
+    EXPECT_EQ(back.webBaseUrl, QStringLiteral("http://127.0.0.1:28080/"))
+        << "the base address ends in a slash";
     EXPECT_EQ(back.officeServerCommand, config.officeServerCommand);
 }
 
 TEST(StoreUrl, AddressesOfBothBackendsParseAndPrintBack) {
-    const StoreUrl maria = StoreUrl::parse(QStringLiteral("mysql://terandbuser:p%40ss@127.0.0.1:33306/teran"));
+    const StoreUrl maria =
+        StoreUrl::parse(QStringLiteral("mysql://terandbuser:p%40ss@127.0.0.1:33306/teran"));
     EXPECT_EQ(maria.backend, SqlBackend::MariaDb);
     EXPECT_EQ(maria.port, 33306);
     EXPECT_EQ(maria.password, QStringLiteral("p@ss"));
