@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts and stops the servers the tests and the demo talk to, all on 127.0.0.1:
 #   MariaDB (database "teran", utf8mb4), an FTP server with a writable docs/files/, and an
-#   HTTP server that serves docs/ (pictures under /files/, the internet probe page /probe.html).
+#   HTTP server that serves docs/ (pictures under /files/, the internet probe page /probe.html),
+#   and the project's SMS gateway teran-smsd (built into build/), which keeps what it "sent" in
+#   STATE_DIR/sms-sent.log.
 # Usage: scripts/services.sh start|stop|status [STATE_DIR]
 # After "start", STATE_DIR/services.env holds the addresses for the tests (source it).
 set -euo pipefail
@@ -15,6 +17,8 @@ state=$(cd "$state" && pwd)
 MYSQL_PORT=${TERAN_MYSQL_PORT:-33306}
 FTP_PORT=${TERAN_FTP_PORT:-2121}
 HTTP_PORT=${TERAN_HTTP_PORT:-28080}
+SMS_PORT=${TERAN_SMS_PORT:-27300}
+SMSD=${TERAN_SMSD:-${TERAN_BUILD_DIR:-$root/build}/teran-smsd}
 DB_USER=terandbuser
 DB_PASS=teran-test-pw
 FTP_USER=teran
@@ -86,6 +90,21 @@ start_ftp_http() {
     wait_port "$HTTP_PORT" 10 || { echo "HTTP server did not start" >&2; cat "$state/http.log" >&2; return 1; }
 }
 
+start_smsd() {
+    if [ ! -x "$SMSD" ]; then
+        echo "teran-smsd is not built ($SMSD): the SMS tests will skip" >&2
+        return 0
+    fi
+    if ! alive "$state/smsd.pid"; then
+        nohup "$SMSD" --port "$SMS_PORT" --log "$state/sms-sent.log" >"$state/smsd.log" 2>&1 &
+        echo $! >"$state/smsd.pid"
+    fi
+    wait_port "$SMS_PORT" 10 || { echo "SMS gateway did not start" >&2; cat "$state/smsd.log" >&2; return 1; }
+    sleep 0.2
+    # Another program on the port would answer in its place.
+    alive "$state/smsd.pid" || { echo "SMS gateway could not listen on $SMS_PORT" >&2; cat "$state/smsd.log" >&2; return 1; }
+}
+
 write_env() {
     cat >"$state/services.env" <<ENV
 export TERAN_TEST_MYSQL_URL='mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran'
@@ -96,6 +115,8 @@ export TERAN_TEST_FTP_PASSWORD=$FTP_PASS
 export TERAN_TEST_FTP_ROOT='$state/ftp'
 export TERAN_TEST_WEB_URL='http://127.0.0.1:$HTTP_PORT/'
 export TERAN_TEST_PROBE_URL='http://127.0.0.1:$HTTP_PORT/probe.html'
+export TERAN_TEST_SMS_PORT=$( [ -x "$SMSD" ] && echo "$SMS_PORT" || echo "" )
+export TERAN_TEST_SMS_LOG='$state/sms-sent.log'
 ENV
 }
 
@@ -120,12 +141,14 @@ stop_all() {
     fi
     stop_pidfile "$state/ftp.pid"
     stop_pidfile "$state/http.pid"
+    stop_pidfile "$state/smsd.pid"
 }
 
 case "${1:-}" in
 start)
     start_mariadb
     start_ftp_http
+    start_smsd
     write_env
     echo "services running; addresses in $state/services.env"
     ;;
@@ -134,7 +157,7 @@ stop)
     echo "services stopped"
     ;;
 status)
-    for f in mariadb/mysqld.pid ftp.pid http.pid; do
+    for f in mariadb/mysqld.pid ftp.pid http.pid smsd.pid; do
         if alive "$state/$f"; then echo "$f: running"; else echo "$f: stopped"; fi
     done
     ;;
