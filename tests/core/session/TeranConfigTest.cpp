@@ -43,6 +43,36 @@ TEST(TeranConfig, SavedValuesComeBackAndThePasswordFileIsPrivate) {
     EXPECT_EQ(back.officeServerCommand, config.officeServerCommand);
 }
 
+// One unclosed quote would make Qt's reader swallow every later section: the line is named and
+// left out, and the values after it are read.
+TEST(TeranConfig, AnUnclosedQuoteCostsOnlyItsOwnLine) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("teran.ini"));
+    QFile ini(file);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(
+        "[server]\nUrl=mysql://db-host:3306/teran\nPassword=\"abc\nUser=office7\n"
+        "; a \"comment\" line\n[ftp]\nHost=ftp-host\nUser=\"quoted \\\" inside\"\n[sms]\nPassword=sms\"pw\n"
+        "[probe]\nTimeoutMs=3000\n");
+    ini.close();
+
+    const TeranConfig config = TeranConfig::load(file, dir.filePath(QStringLiteral("data")));
+    EXPECT_EQ(config.serverUrl, QStringLiteral("mysql://db-host:3306/teran"));
+    EXPECT_TRUE(config.serverPassword.isEmpty()) << "the broken value is not guessed at";
+    EXPECT_EQ(config.serverUser, QStringLiteral("office7"));
+    EXPECT_EQ(config.ftpHost, QStringLiteral("ftp-host"));
+    EXPECT_EQ(config.ftpUser, QStringLiteral("quoted \" inside"));
+    EXPECT_EQ(config.probeTimeoutMs, 3000);
+    ASSERT_EQ(config.unreadLines.size(), 2);
+    EXPECT_EQ(config.unreadLines.at(0), QStringLiteral("3번째 줄: Password=\"abc"));
+    EXPECT_EQ(config.unreadLines.at(1), QStringLiteral("10번째 줄: Password=sms\"pw"));
+    EXPECT_TRUE(config.unreadLinesText().contains(QStringLiteral("3번째 줄")));
+    EXPECT_EQ(config.warnings.filter(QStringLiteral("unclosed quote")).size(), 2);
+
+    // A sound file has nothing to say.
+    EXPECT_TRUE(TeranConfig::badLines("[a]\nx=\"closed\"\ny=plain\n").isEmpty());
+}
+
 TEST(StoreUrl, AddressesOfBothBackendsParseAndPrintBack) {
     const StoreUrl maria =
         StoreUrl::parse(QStringLiteral("mysql://terandbuser:p%40ss@127.0.0.1:33306/teran"));
