@@ -5,7 +5,8 @@
 #   and the project's SMS gateway teran-smsd (built into build/), which keeps what it "sent" in
 #   STATE_DIR/sms-sent.log.
 # Usage: scripts/services.sh start|stop|status [STATE_DIR]
-# After "start", STATE_DIR/services.env holds the addresses for the tests (source it).
+# After "start", STATE_DIR/services.env holds the addresses for the tests (source it), and
+# STATE_DIR/teran.ini runs the program as the office "demo" against these servers.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,6 +20,7 @@ FTP_PORT=${TERAN_FTP_PORT:-2121}
 HTTP_PORT=${TERAN_HTTP_PORT:-28080}
 SMS_PORT=${TERAN_SMS_PORT:-27300}
 SMSD=${TERAN_SMSD:-${TERAN_BUILD_DIR:-$root/build}/teran-smsd}
+ADMIN=${TERAN_ADMIN:-${TERAN_BUILD_DIR:-$root/build}/teran-admin}
 DB_USER=terandbuser
 DB_PASS=teran-test-pw
 FTP_USER=teran
@@ -120,6 +122,41 @@ export TERAN_TEST_SMS_LOG='$state/sms-sent.log'
 ENV
 }
 
+# The database "teran" as the vendor's server with an account per member (`teran-admin
+# init-server`), with one office "demo" (password demo1234), and STATE_DIR/teran.ini for a program
+# that works as that office against these servers: TERAN_CONFIG=STATE_DIR/teran.ini scripts/run.sh
+prepare_vendor_server() {
+    if [ ! -x "$ADMIN" ]; then
+        echo "teran-admin is not built ($ADMIN): the database teran is left as it is" >&2
+        return 0
+    fi
+    local sock=$state/mariadb/mysqld.sock admin_url="mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran"
+    if [ -z "$(mariadb --no-defaults --socket="$sock" -uroot -N -e "SHOW DATABASES LIKE 'teran_data'")" ]; then
+        "$ADMIN" init-server --server "$admin_url" --ftp-password "$FTP_PASS" --sms-port "$SMS_PORT" \
+            >"$state/vendor-server.log" 2>&1 || { cat "$state/vendor-server.log" >&2; return 1; }
+        "$ADMIN" add-office --server "$admin_url" --id demo --password demo1234 --name 김데모 \
+            --shop 데모공인중개사 >>"$state/vendor-server.log" 2>&1 || { cat "$state/vendor-server.log" >&2; return 1; }
+    fi
+    if [ ! -f "$state/teran.ini" ]; then
+        cat >"$state/teran.ini" <<INI
+[data]
+DataPath=$state/office
+[server]
+Url=mysql://127.0.0.1:$MYSQL_PORT/teran
+[ftp]
+Host=127.0.0.1
+Port=$FTP_PORT
+User=$FTP_USER
+[web]
+BaseUrl=http://127.0.0.1:$HTTP_PORT/
+[probe]
+Url=http://127.0.0.1:$HTTP_PORT/probe.html
+INI
+        "$ADMIN" init --config "$state/teran.ini" >>"$state/vendor-server.log" 2>&1 ||
+            { cat "$state/vendor-server.log" >&2; return 1; }
+    fi
+}
+
 stop_pidfile() {
     local f=$1
     if alive "$f"; then
@@ -149,6 +186,7 @@ start)
     start_mariadb
     start_ftp_http
     start_smsd
+    prepare_vendor_server
     write_env
     echo "services running; addresses in $state/services.env"
     ;;
