@@ -6,6 +6,8 @@
 #   HTTP server that serves docs/ (pictures under /files/, the internet probe page /probe.html),
 #   and the project's SMS gateway teran-smsd (built into build/), which keeps what it "sent" in
 #   STATE_DIR/sms-sent.log.
+# Every server speaks TLS with a certificate of a small authority made here (STATE_DIR/tls, by
+# scripts/make-certs.sh); the program and the tests trust STATE_DIR/tls/ca.pem.
 # Usage: scripts/services.sh start|stop|status|galera|galera-stop [STATE_DIR]
 # After "start", STATE_DIR/services.env holds the addresses for the tests (source it), and
 # STATE_DIR/teran.ini runs the program as the office "demo" against these servers.
@@ -28,6 +30,7 @@ DB_PASS=teran-test-pw
 FTP_USER=teran
 FTP_PASS=teran-ftp-pw
 PY=/usr/bin/python3
+TLS=$state/tls
 SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 alive() { # pid file -> true when the process runs (and is no zombie)
@@ -47,6 +50,15 @@ wait_port() { # port seconds
     return 1
 }
 
+make_certificates() {
+    bash "$here/make-certs.sh" "$TLS"
+}
+
+# The server's side of TLS, the same for the single server and the cluster's nodes.
+mariadb_tls() {
+    echo --ssl-ca="$TLS/ca.pem" --ssl-cert="$TLS/server.pem" --ssl-key="$TLS/server.key"
+}
+
 start_mariadb() {
     local dir=$state/mariadb sock=$state/mariadb/mysqld.sock
     mkdir -p "$dir"
@@ -58,8 +70,8 @@ start_mariadb() {
     nohup mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$sock" \
         --pid-file="$dir/mysqld.pid" --port="$MYSQL_PORT" --bind-address=127.0.0.1 \
         --skip-networking=0 --log-bin="$dir/binlog" --binlog-format=ROW --expire-logs-days=1 --character-set-server=utf8mb4 \
-        --collation-server=utf8mb4_unicode_ci --max-connections=500 \
-        --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 \
+        --collation-server=utf8mb4_unicode_ci --max-connections=500 $(mariadb_tls) \
+        --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=1 \
         --log-error="$dir/error.log" >"$dir/stdout.log" 2>&1 &
     local i
     for ((i = 0; i < 300; i++)); do
@@ -72,6 +84,8 @@ CREATE USER IF NOT EXISTS '$DB_USER'@'localhost' IDENTIFIED BY '$DB_PASS';
 CREATE USER IF NOT EXISTS '$DB_USER'@'127.0.0.1' IDENTIFIED BY '$DB_PASS';
 -- The vendor's administrator: it makes the databases, an account per member, a role and grants.
 GRANT ALL PRIVILEGES ON *.* TO '$DB_USER'@'localhost', '$DB_USER'@'127.0.0.1' WITH GRANT OPTION;
+ALTER USER '$DB_USER'@'localhost' REQUIRE SSL;
+ALTER USER '$DB_USER'@'127.0.0.1' REQUIRE SSL;
 FLUSH PRIVILEGES;
 SQL
 }
@@ -111,7 +125,9 @@ start_smsd() {
 
 write_env() {
     cat >"$state/services.env" <<ENV
-export TERAN_TEST_MYSQL_URL='mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran'
+export TERAN_TEST_MYSQL_URL='mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran?ca=$TLS/ca.pem'
+export TERAN_TEST_CA='$TLS/ca.pem'
+export TERAN_TEST_TLS_DIR='$TLS'
 export TERAN_TEST_FTP_HOST=127.0.0.1
 export TERAN_TEST_FTP_PORT=$FTP_PORT
 export TERAN_TEST_FTP_USER=$FTP_USER
@@ -132,7 +148,7 @@ prepare_vendor_server() {
         echo "teran-admin is not built ($ADMIN): the database teran is left as it is" >&2
         return 0
     fi
-    local sock=$state/mariadb/mysqld.sock admin_url="mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran"
+    local sock=$state/mariadb/mysqld.sock admin_url="mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran?ca=$TLS/ca.pem"
     if [ -z "$(mariadb --no-defaults --socket="$sock" -uroot -N -e "SHOW DATABASES LIKE 'teran_data'")" ]; then
         "$ADMIN" init-server --server "$admin_url" --ftp-password "$FTP_PASS" --sms-port "$SMS_PORT" \
             >"$state/vendor-server.log" 2>&1 || { cat "$state/vendor-server.log" >&2; return 1; }
@@ -145,6 +161,7 @@ prepare_vendor_server() {
 DataPath=$state/office
 [server]
 Url=mysql://127.0.0.1:$MYSQL_PORT/teran
+Ca=$TLS/ca.pem
 [ftp]
 Host=127.0.0.1
 Port=$FTP_PORT
@@ -182,8 +199,8 @@ galera_node_start() { # node number (1..3); the first one starts the cluster whe
     galera_sst_script
     PATH="$state/galera/bin:$PATH" nohup mariadbd --no-defaults --user=root --datadir="$dir/data" \
         --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" --port="$port" --bind-address=127.0.0.1 \
-        --binlog-format=ROW --default-storage-engine=InnoDB --innodb-autoinc-lock-mode=2 \
-        --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 \
+        --binlog-format=ROW --default-storage-engine=InnoDB --innodb-autoinc-lock-mode=2 $(mariadb_tls) \
+        --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=1 \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci --max-connections=300 \
         --wsrep-on=ON --wsrep-provider=/usr/lib/galera/libgalera_smm.so --wsrep-cluster-name=teran \
         --wsrep-cluster-address="gcomm://127.0.0.1:34567,127.0.0.1:34577,127.0.0.1:34587" \
@@ -243,7 +260,7 @@ start_galera() {
     for n in 1 2 3; do galera_node_start "$n"; done
     local nodes="127.0.0.1:$GALERA_PORT,127.0.0.1:$((GALERA_PORT + 1)),127.0.0.1:$((GALERA_PORT + 2))"
     cat >"$state/galera.env" <<ENV
-export TERAN_TEST_MYSQL_URL='mysql://$DB_USER:$DB_PASS@$nodes/teran'
+export TERAN_TEST_MYSQL_URL='mysql://$DB_USER:$DB_PASS@$nodes/teran?ca=$TLS/ca.pem'
 export TERAN_TEST_GALERA_STATE='$state/galera'
 ENV
 }
@@ -285,6 +302,7 @@ stop_all() {
 
 case "${1:-}" in
 start)
+    make_certificates
     start_mariadb
     start_ftp_http
     start_smsd
@@ -298,6 +316,7 @@ stop)
     echo "services stopped"
     ;;
 galera)
+    make_certificates
     start_galera
     echo "Galera cluster running on 127.0.0.1:$GALERA_PORT..$((GALERA_PORT + 2)); addresses in $state/galera.env"
     ;;
