@@ -27,6 +27,8 @@ SMSD=${TERAN_SMSD:-${TERAN_BUILD_DIR:-$root/build}/teran-smsd}
 ADMIN=${TERAN_ADMIN:-${TERAN_BUILD_DIR:-$root/build}/teran-admin}
 DB_USER=terandbuser
 DB_PASS=teran-test-pw
+SMSD_USER=teran_smsd
+SMSD_PASS=teran-smsd-pw
 FTP_USER=teran
 FTP_PASS=teran-ftp-pw
 PY=/usr/bin/python3
@@ -115,13 +117,28 @@ start_ftp_http() {
     wait_port "$HTTP_PORT" 10 || { echo "HTTP server did not start" >&2; cat "$state/http.log" >&2; return 1; }
 }
 
+# The vendor's gateway as offices meet it: over TLS with the loopback authority's certificate,
+# charging each message to the office's cash, on its own database account (teran_smsd, made by
+# `teran-admin init-server --smsd-password`), which reads the gateway accounts and the cash of
+# teran_data and makes nothing. A state folder from before that account gets it here first.
 start_smsd() {
     if [ ! -x "$SMSD" ]; then
         echo "teran-smsd is not built ($SMSD): the SMS tests will skip" >&2
         return 0
     fi
+    local sock=$state/mariadb/mysqld.sock
+    if [ -z "$(mariadb --no-defaults --socket="$sock" -uroot -N -e "SELECT 1 FROM mysql.user WHERE User='$SMSD_USER'")" ]; then
+        if [ ! -x "$ADMIN" ]; then
+            echo "teran-admin is not built ($ADMIN): the SMS gateway has no account, the SMS tests will skip" >&2
+            return 0
+        fi
+        "$ADMIN" migrate-server --server "mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran?ca=$TLS/ca.pem" \
+            --smsd-password "$SMSD_PASS" >>"$state/vendor-server.log" 2>&1 || { cat "$state/vendor-server.log" >&2; return 1; }
+    fi
     if ! alive "$state/smsd.pid"; then
-        nohup "$SMSD" --port "$SMS_PORT" --log "$state/sms-sent.log" >"$state/smsd.log" 2>&1 &
+        nohup "$SMSD" --port "$SMS_PORT" --log "$state/sms-sent.log" --cert "$TLS/server.pem" --key "$TLS/server.key" \
+            --server "mysql://$SMSD_USER:$SMSD_PASS@127.0.0.1:$MYSQL_PORT/teran_data?ca=$TLS/ca.pem" \
+            >"$state/smsd.log" 2>&1 &
         echo $! >"$state/smsd.pid"
     fi
     wait_port "$SMS_PORT" 10 || { echo "SMS gateway did not start" >&2; cat "$state/smsd.log" >&2; return 1; }
@@ -144,6 +161,7 @@ export TERAN_TEST_WEB_URL='http://127.0.0.1:$HTTP_PORT/'
 export TERAN_TEST_PROBE_URL='http://127.0.0.1:$HTTP_PORT/probe.html'
 export TERAN_TEST_SMS_PORT=$( [ -x "$SMSD" ] && echo "$SMS_PORT" || echo "" )
 export TERAN_TEST_SMS_LOG='$state/sms-sent.log'
+export TERAN_TEST_SMS_TABLES='mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran_data?ca=$TLS/ca.pem'
 ENV
 }
 
@@ -158,9 +176,11 @@ prepare_vendor_server() {
     local sock=$state/mariadb/mysqld.sock admin_url="mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran?ca=$TLS/ca.pem"
     if [ -z "$(mariadb --no-defaults --socket="$sock" -uroot -N -e "SHOW DATABASES LIKE 'teran_data'")" ]; then
         "$ADMIN" init-server --server "$admin_url" --ftp-password "$FTP_PASS" --sms-port "$SMS_PORT" \
-            >"$state/vendor-server.log" 2>&1 || { cat "$state/vendor-server.log" >&2; return 1; }
+            --smsd-password "$SMSD_PASS" >"$state/vendor-server.log" 2>&1 || { cat "$state/vendor-server.log" >&2; return 1; }
         "$ADMIN" add-office --server "$admin_url" --id demo --password demo1234 --name 김데모 \
             --shop 데모공인중개사 >>"$state/vendor-server.log" 2>&1 || { cat "$state/vendor-server.log" >&2; return 1; }
+        # Cash for the demo office's messages at the charging gateway.
+        mariadb --no-defaults --socket="$sock" -uroot -e "INSERT INTO teran_data.mem_cash (companyID, \`ID\`, \`Type\`, \`Money\`) VALUES ('demo', 'demo', '충전', 100000)"
     fi
     if [ ! -f "$state/teran.ini" ]; then
         cat >"$state/teran.ini" <<INI
@@ -177,6 +197,9 @@ User=$FTP_USER
 BaseUrl=http://127.0.0.1:$HTTP_PORT/
 [probe]
 Url=http://127.0.0.1:$HTTP_PORT/probe.html
+[sms]
+Host=127.0.0.1
+$(sed -n '/^\[sms\]$/,/^Password=/{/^User=/p;/^Password=/p}' "$state/vendor-server.log")
 INI
         "$ADMIN" init --config "$state/teran.ini" >>"$state/vendor-server.log" 2>&1 ||
             { cat "$state/vendor-server.log" >&2; return 1; }
@@ -312,8 +335,8 @@ start)
     make_certificates
     start_mariadb
     start_ftp_http
-    start_smsd
     prepare_vendor_server
+    start_smsd
     write_env
     echo "services running; addresses in $state/services.env"
     ;;
