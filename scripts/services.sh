@@ -8,7 +8,7 @@
 #   STATE_DIR/sms-sent.log.
 # Every server speaks TLS with a certificate of a small authority made here (STATE_DIR/tls, by
 # scripts/make-certs.sh); the program and the tests trust STATE_DIR/tls/ca.pem.
-# Usage: scripts/services.sh start|stop|status|galera|galera-stop [STATE_DIR]
+# Usage: scripts/services.sh start|stop|status|mariadb|galera|galera-stop [STATE_DIR]
 # After "start", STATE_DIR/services.env holds the addresses for the tests (source it), and
 # STATE_DIR/teran.ini runs the program as the office "demo" against these servers.
 set -euo pipefail
@@ -345,6 +345,15 @@ stop)
     stop_galera
     echo "services stopped"
     ;;
+mariadb)
+    # MariaDB alone, with an authority of its own, as a second and empty server (a restore of the
+    # vendor's backup is tried on one); STATE_DIR/mariadb.env holds its administrator's address.
+    make_certificates
+    start_mariadb
+    echo "export TERAN_TEST_MYSQL_URL='mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran?ca=$TLS/ca.pem'" \
+        >"$state/mariadb.env"
+    echo "MariaDB running on 127.0.0.1:$MYSQL_PORT; address in $state/mariadb.env"
+    ;;
 galera)
     make_certificates
     start_galera
@@ -360,7 +369,7 @@ status)
     done
     ;;
 *)
-    echo "usage: $0 start|stop|status [STATE_DIR]" >&2
+    echo "usage: $0 start|stop|status|mariadb|galera|galera-stop [STATE_DIR]" >&2
     exit 2
     ;;
 esac
