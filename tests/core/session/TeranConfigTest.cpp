@@ -2,7 +2,6 @@
 #include "ScriptedDialogs.h"
 #include "session/InternetProbe.h"
 #include "session/Session.h"
-#include "store/StoreError.h"
 #include "store/StoreUrl.h"
 
 #include <QFile>
@@ -46,8 +45,6 @@ TEST(TeranConfig, SavedValuesComeBackAndThePasswordFileIsPrivate) {
     EXPECT_EQ(back.officeServerCommand, config.officeServerCommand);
 }
 
-// One unclosed quote would make Qt's reader swallow every later section: the line is named and
-// left out, and the values after it are read.
 // A vendor's server with an account per member is named without an account: the program then
 // connects as whoever logs in, with no server password on the desk.
 TEST(TeranConfig, AServerNamedWithoutAnAccountTakesTheMemberWhoLogsIn) {
@@ -72,7 +69,10 @@ TEST(TeranConfig, AServerNamedWithoutAnAccountTakesTheMemberWhoLogsIn) {
     EXPECT_EQ(session.serverUrl().password, QStringLiteral("its-pw"));
 }
 
-TEST(TeranConfig, AnUnclosedQuoteCostsOnlyItsOwnLine) {
+// One unclosed quote would make Qt's reader swallow every later section: the line is named and
+// left out, and the values after it are read. A number typed wrong keeps its default, and the
+// daily log says so.
+TEST(TeranConfig, AnUnclosedQuoteCostsOnlyItsOwnLineAndAMalformedNumberItsOwnValue) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("teran.ini"));
     QFile ini(file);
@@ -80,7 +80,7 @@ TEST(TeranConfig, AnUnclosedQuoteCostsOnlyItsOwnLine) {
     ini.write(
         "[server]\nUrl=mysql://db-host:3306/teran\nPassword=\"abc\nUser=office7\n"
         "; a \"comment\" line\n[ftp]\nHost=ftp-host\nUser=\"quoted \\\" inside\"\n[sms]\nPassword=sms\"pw\n"
-        "[probe]\nTimeoutMs=3000\n");
+        "[probe]\nTimeoutMs=abc\n[network]\nStallSeconds=0\nConnectSeconds=\" 9 \"\n");
     ini.close();
 
     const TeranConfig config = TeranConfig::load(file, dir.filePath(QStringLiteral("data")));
@@ -89,32 +89,22 @@ TEST(TeranConfig, AnUnclosedQuoteCostsOnlyItsOwnLine) {
     EXPECT_EQ(config.serverUser, QStringLiteral("office7"));
     EXPECT_EQ(config.ftpHost, QStringLiteral("ftp-host"));
     EXPECT_EQ(config.ftpUser, QStringLiteral("quoted \" inside"));
-    EXPECT_EQ(config.probeTimeoutMs, 3000);
+    EXPECT_EQ(config.connectSeconds, 9);
+    EXPECT_EQ(config.probeTimeoutMs, TeranConfig().probeTimeoutMs);
+    EXPECT_EQ(config.stallSeconds, TeranConfig().stallSeconds);
     ASSERT_EQ(config.unreadLines.size(), 2);
     EXPECT_EQ(config.unreadLines.at(0), QStringLiteral("3번째 줄: Password=\"abc"));
     EXPECT_EQ(config.unreadLines.at(1), QStringLiteral("10번째 줄: Password=sms\"pw"));
     EXPECT_TRUE(config.unreadLinesText().contains(QStringLiteral("3번째 줄")));
     EXPECT_EQ(config.warnings.filter(QStringLiteral("unclosed quote")).size(), 2);
+    EXPECT_EQ(config.warnings.filter(QStringLiteral("is not a number")).size(), 2);
+    test::ScriptedDialogs dialogs;
+    FixedClock clock(QDateTime(QDate(2026, 12, 6), QTime(10, 0)));
+    const Session session(config, clock, dialogs);
+    QFile log(session.log().fileFor(clock.today()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("probe/TimeoutMs=abc"));
 
     // A sound file has nothing to say.
     EXPECT_TRUE(TeranConfig::badLines("[a]\nx=\"closed\"\ny=plain\n").isEmpty());
-}
-
-TEST(StoreUrl, AddressesOfBothBackendsParseAndPrintBack) {
-    const StoreUrl maria =
-        StoreUrl::parse(QStringLiteral("mysql://terandbuser:p%40ss@127.0.0.1:33306/teran"));
-    EXPECT_EQ(maria.backend, SqlBackend::MariaDb);
-    EXPECT_EQ(maria.port, 33306);
-    EXPECT_EQ(maria.password, QStringLiteral("p@ss"));
-    EXPECT_EQ(maria.database, QStringLiteral("teran"));
-    EXPECT_FALSE(maria.display().contains(QStringLiteral("p@ss"))) << "messages never show the password";
-    const StoreUrl again = StoreUrl::parse(maria.toString());
-    EXPECT_EQ(again.password, maria.password);
-    EXPECT_EQ(again.user, maria.user);
-
-    EXPECT_EQ(StoreUrl::parse(QStringLiteral("mariadb://h/teran")).port, 3306);
-    EXPECT_EQ(StoreUrl::parse(QStringLiteral("sqlite:///tmp/a b.db")).path, QStringLiteral("/tmp/a b.db"));
-    EXPECT_THROW(StoreUrl::parse(QStringLiteral("postgres://h/teran")), StoreError);
-    EXPECT_THROW(StoreUrl::parse(QStringLiteral("mysql://h")), StoreError);
-    EXPECT_THROW(StoreUrl::parse(QStringLiteral("sqlite:")), StoreError);
 }

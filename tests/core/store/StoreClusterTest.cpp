@@ -20,11 +20,13 @@ int closedPort() {
 TERAN_CASE_NEEDS(StoreCluster, ANodeBetweenTwoViewsGetsAStatementOfItsOwnAgain, mariadb);
 TERAN_CASE_NEEDS(StoreCluster, ANodeThatDoesNotAnswerIsPassedOver, mariadb);
 
-// A cluster's address names every node; it reads back as it was written, and its display keeps
-// the password out.
+// A server's address names every node of its cluster; it reads back as it was written, and its
+// display keeps the password out. SQLite's address is a file.
 TEST(StoreCluster, TheAddressNamesEveryNode) {
     const StoreUrl url =
         StoreUrl::parse(QStringLiteral("mysql://vendor:s3cr%40t@db1:3307,db2,db3:3309/teran"));
+    EXPECT_EQ(url.backend, SqlBackend::MariaDb);
+    EXPECT_EQ(url.database, QStringLiteral("teran"));
     EXPECT_EQ(url.host, QStringLiteral("db1"));
     EXPECT_EQ(url.port, 3307);
     EXPECT_EQ(url.password, QStringLiteral("s3cr@t"));
@@ -38,10 +40,16 @@ TEST(StoreCluster, TheAddressNamesEveryNode) {
     EXPECT_EQ(again.toString(), url.toString());
     EXPECT_EQ(again.moreNodes.size(), 2);
     EXPECT_EQ(again.password, url.password);
+    EXPECT_EQ(again.user, url.user);
     EXPECT_EQ(url.display(), QStringLiteral("mysql://vendor@db1:3307,db2:3306,db3:3309/teran"));
     EXPECT_FALSE(url.display().contains(QStringLiteral("s3cr")));
 
     EXPECT_TRUE(StoreUrl::parse(QStringLiteral("mysql://db1/teran")).moreNodes.isEmpty());
+    EXPECT_EQ(StoreUrl::parse(QStringLiteral("mariadb://h/teran")).port, 3306);
+    EXPECT_EQ(StoreUrl::parse(QStringLiteral("sqlite:///tmp/a b.db")).path, QStringLiteral("/tmp/a b.db"));
+    EXPECT_THROW(StoreUrl::parse(QStringLiteral("postgres://h/teran")), StoreError);
+    EXPECT_THROW(StoreUrl::parse(QStringLiteral("mysql://h")), StoreError);
+    EXPECT_THROW(StoreUrl::parse(QStringLiteral("sqlite:")), StoreError);
     EXPECT_THROW(StoreUrl::parse(QStringLiteral("mysql://db1,/teran")), StoreError);
     EXPECT_THROW(StoreUrl::parse(QStringLiteral("mysql://db1,db2:x/teran")), StoreError);
 }
