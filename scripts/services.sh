@@ -20,6 +20,9 @@ mkdir -p "$state"
 state=$(cd "$state" && pwd)
 
 MYSQL_PORT=${TERAN_MYSQL_PORT:-33306}
+# The vendor's reserved way in: a port of its own with connections of its own beyond
+# max_connections, which the vendor's firewall keeps from the internet (here: loopback).
+MYSQL_EXTRA_PORT=${TERAN_MYSQL_EXTRA_PORT:-$((MYSQL_PORT + 1))}
 FTP_PORT=${TERAN_FTP_PORT:-2121}
 HTTP_PORT=${TERAN_HTTP_PORT:-28080}
 SMS_PORT=${TERAN_SMS_PORT:-27300}
@@ -79,6 +82,7 @@ start_mariadb() {
     fi
     nohup mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$sock" \
         --pid-file="$dir/mysqld.pid" --port="$MYSQL_PORT" --bind-address=127.0.0.1 \
+        --extra-port="$MYSQL_EXTRA_PORT" --extra-max-connections=4 \
         --skip-networking=0 --log-bin="$dir/binlog" --binlog-format=ROW --expire-logs-days=1 --character-set-server=utf8mb4 \
         --collation-server=utf8mb4_unicode_ci --max-connections=500 $(mariadb_tls) $(mariadb_limits) \
         --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=1 \
@@ -160,6 +164,7 @@ start_smsd() {
 write_env() {
     cat >"$state/services.env" <<ENV
 export TERAN_TEST_MYSQL_URL='mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran?ca=$TLS/ca.pem'
+export TERAN_TEST_MYSQL_EXTRA_PORT=$MYSQL_EXTRA_PORT
 export TERAN_TEST_CA='$TLS/ca.pem'
 export TERAN_TEST_TLS_DIR='$TLS'
 export TERAN_TEST_FTP_HOST=127.0.0.1
@@ -360,8 +365,10 @@ mariadb)
     # vendor's backup is tried on one); STATE_DIR/mariadb.env holds its administrator's address.
     make_certificates
     start_mariadb
-    echo "export TERAN_TEST_MYSQL_URL='mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran?ca=$TLS/ca.pem'" \
-        >"$state/mariadb.env"
+    {
+        echo "export TERAN_TEST_MYSQL_URL='mysql://$DB_USER:$DB_PASS@127.0.0.1:$MYSQL_PORT/teran?ca=$TLS/ca.pem'"
+        echo "export TERAN_TEST_MYSQL_EXTRA_PORT=$MYSQL_EXTRA_PORT"
+    } >"$state/mariadb.env"
     echo "MariaDB running on 127.0.0.1:$MYSQL_PORT; address in $state/mariadb.env"
     ;;
 galera)
