@@ -46,4 +46,26 @@ QString ScriptedDialogs::existingFolder(const QString& title, const QString&) {
     return nextFile(title);
 }
 
+namespace {
+
+class TimedWait final : public ServerWaitView {
+public:
+    explicit TimedWait(int stopAfterMs)
+        : m_stopAfterMs(stopAfterMs) {
+        m_clock.start();
+    }
+    bool cancelled() override { return m_stopAfterMs >= 0 && m_clock.elapsed() >= m_stopAfterMs; }
+
+private:
+    int m_stopAfterMs;
+    QElapsedTimer m_clock;
+};
+
+} // namespace
+
+std::unique_ptr<ServerWaitView> ScriptedDialogs::serverWait() {
+    ++m_waitsShown;
+    return std::make_unique<TimedWait>(m_stopWaitingAfterMs);
+}
+
 } // namespace teran::test

@@ -2,6 +2,7 @@
 
 #include "core/session/Dialogs.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QQueue>
 #include <QString>
@@ -30,6 +31,10 @@ public:
     QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
     QString existingFolder(const QString& title, const QString& folder) override;
+    // A wait for the server that the user stops after `ms` (never, by default).
+    void stopWaitingAfter(int ms) { m_stopWaitingAfterMs = ms; }
+    std::unique_ptr<ServerWaitView> serverWait() override;
+    int waitsShown() const { return m_waitsShown; }
 
     const QList<Shown>& shown() const { return m_shown; }
     QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
@@ -43,6 +48,8 @@ private:
     QQueue<QString> m_files;
     QList<Shown> m_shown;
     QString m_lastFilter;
+    int m_stopWaitingAfterMs = -1;
+    int m_waitsShown = 0;
 };
 
 } // namespace teran::test

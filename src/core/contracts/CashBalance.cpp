@@ -4,6 +4,7 @@
 
 #include "ReplaceMoney.h"
 #include "core/session/InternetNotice.h"
+#include "core/session/ServerReader.h"
 #include "core/session/Session.h"
 
 #include <QMetaType>
@@ -74,7 +75,25 @@ std::optional<QString> CashBalance::ShowCashBalance(const QString& companyId) {
     return sum ? std::optional<QString>(panelText(*sum)) : std::nullopt;
 }
 
+qint64 CashBalance::sumOf(SqlStore& server, const QString& companyId) {
+    // Summed here rather than by SUM(): MariaDB sums BIGINT as DECIMAL, which its driver hands
+    // over as a double that loses the last digits of large balances.
+    QSqlQuery rows =
+        server.query(QStringLiteral("SELECT money FROM mem_cash WHERE companyID=?"), {companyId});
+    qint64 sum = 0;
+    while (rows.next()) {
+        bool refused = false;
+        const std::optional<qint64> money = wholeNumberOf(rows.value(0), &refused);
+        if (refused || (money && qAddOverflow(sum, *money, &sum)))
+            throw StoreError(
+                QStringLiteral("The cash balance cannot be summed at: ") + rows.value(0).toString(), kSource);
+    }
+    return sum;
+}
+
 std::optional<qint64> CashBalance::balance(const QString& companyId) {
+    if (ServerReader* reader = m_session.reader())
+        return balanceThrough(*reader, companyId);
     if (!reachServer()) {
         // A refusing server has already said so and is ending the program.
         if (!m_session.endRequested())
@@ -83,25 +102,53 @@ std::optional<qint64> CashBalance::balance(const QString& companyId) {
         return std::nullopt;
     }
     try {
-        // Summed here rather than by SUM(): MariaDB sums BIGINT as DECIMAL, which its driver
-        // hands over as a double that loses the last digits of large balances.
-        QSqlQuery rows = m_session.serverStore().query(
-            QStringLiteral("SELECT money FROM mem_cash WHERE companyID=?"), {companyId});
-        qint64 sum = 0;
-        while (rows.next()) {
-            bool refused = false;
-            const std::optional<qint64> money = wholeNumberOf(rows.value(0), &refused);
-            if (refused || (money && qAddOverflow(sum, *money, &sum)))
-                throw StoreError(QStringLiteral("The cash balance cannot be summed at: ") +
-                                     rows.value(0).toString(),
-                                 kSource);
-        }
+        const qint64 sum = sumOf(m_session.serverStore(), companyId);
         Q_EMIT m_session.cashBalanceRead(companyId, sum);
         return sum;
     } catch (const StoreError& error) {
         m_session.logError(kLabel, error);
         return std::nullopt;
     }
+}
+
+std::optional<qint64> CashBalance::balanceThrough(ServerReader& reader, const QString& companyId) {
+    if (!m_session.state().isOnline()) {
+        m_session.dialogs().message(InternetNotice::text(), InternetNotice::title(), DialogIcon::None,
+                                    DialogButtons::Ok);
+        return std::nullopt;
+    }
+    try {
+        const std::optional<qint64> sum = reader.read<qint64>(
+            [companyId](Session& session) { return sumOf(session.serverStore(), companyId); });
+        if (!sum) {
+            m_session.WriteLog(kLabel + ServerReader::unansweredText());
+            return std::nullopt;
+        }
+        Q_EMIT m_session.cashBalanceRead(companyId, *sum);
+        return sum;
+    } catch (const StoreError& error) {
+        m_session.logError(kLabel, error);
+        return std::nullopt;
+    }
+}
+
+void CashBalance::readLater(const QString& companyId, QObject* context, std::function<void(qint64)> shown) {
+    ServerReader* reader = m_session.reader();
+    if (!reader) {
+        if (const std::optional<qint64> sum = balance(companyId))
+            shown(*sum);
+        return;
+    }
+    if (!m_session.state().isOnline() || reader->serverSilent())
+        return; // the status bar says why already
+    Session* window = &m_session;
+    // A failed read is written to the daily log by the reader.
+    reader->readLater<qint64>(
+        [companyId](Session& session) { return sumOf(session.serverStore(), companyId); }, context,
+        [window, companyId, shown = std::move(shown)](qint64 sum) {
+            Q_EMIT window->cashBalanceRead(companyId, sum);
+            shown(sum);
+        });
 }
 
 } // namespace teran

@@ -2,11 +2,16 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace teran {
 
+class ServerReader;
 class Session;
+class SqlStore;
 
 // `ShowCashBalance`: the office's cash balance on the ServerStore, as the main window's status
 // bar shows it.
@@ -19,7 +24,16 @@ public:
     std::optional<QString> ShowCashBalance(const QString& companyId);
     // The balance in won, asked the same way; nothing when it cannot be read. A balance read is
     // also announced by the session (cashBalanceRead).
+    // With the session's ServerReader the read runs off the window's thread, and the window
+    // shows the wait with 취소 past a moment.
     std::optional<qint64> balance(const QString& companyId);
+    // The same read without waiting: `shown` is told the balance on the thread of `context`
+    // when it comes, unless `context` is gone by then (the session announces it too); nothing
+    // is told when it cannot be read.
+    void readLater(const QString& companyId, QObject* context, std::function<void(qint64)> shown);
+
+    // The office's balance as `server` holds it. Throws StoreError.
+    static qint64 sumOf(SqlStore& server, const QString& companyId);
 
     // "#,##0 원" for a positive balance, "캐쉬없음" otherwise.
     static QString panelText(qint64 sum);
@@ -31,6 +45,7 @@ public:
 
 private:
     bool reachServer();
+    std::optional<qint64> balanceThrough(ServerReader& reader, const QString& companyId);
     Session& m_session;
 };
 

@@ -2,11 +2,14 @@
 
 #include "core/session/DailyLog.h"
 #include "core/session/InternetNotice.h"
+#include "core/session/ServerReader.h"
 #include "core/session/Session.h"
 #include "core/store/WholeRowStatement.h"
 
 #include <QSqlError>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace teran {
 
@@ -33,6 +36,27 @@ Reach reachServer(Session& session) {
     session.ensureOpen(); // a store that will not open has said so itself
     return session.serverOpen() && session.listingOpen() ? Reach::Reached : Reach::Unavailable;
 }
+
+// With a ServerReader the server is not reached from the window's thread: an offline desk is
+// told so, and a silent server is left to the reader's read, which gives up at once.
+Reach readerReach(Session& session) {
+    if (!session.state().isOnline() || !session.state().InternetOk) {
+        InternetNotice::answersOrTell(session, false);
+        return Reach::Offline;
+    }
+    return session.listingOpen() ? Reach::Reached : Reach::Unavailable;
+}
+
+Reach reachFor(Session& session) {
+    return session.reader() ? readerReach(session) : reachServer(session);
+}
+
+// What the reader's copy tells the window: the rows so far, and whether to give up.
+struct CopyProgress {
+    std::atomic<qint64> counter{-1};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> givenUp{false};
+};
 
 void reportFailure(Session& session, const QString& label, const QString& description,
                    const QString& source) {
@@ -135,8 +159,59 @@ qint64 copyReferenceTable(SqlStore& server, SqlStore& local, ReferenceJob job,
     return copied;
 }
 
+namespace {
+
+// The server's count, off the window's thread when the session has a reader; nothing when the
+// reader gave up on a silent server.
+std::optional<qint64> serverCount(Session& session, ReferenceJob job) {
+    ServerReader* reader = session.reader();
+    if (!reader)
+        return referenceCount(session.serverStore(), job);
+    return reader->read<qint64>(
+        [job](Session& readerSession) { return referenceCount(readerSession.serverStore(), job); });
+}
+
+// The copy on the reader's own connections; the window shows its progress while it waits.
+std::optional<qint64> copyThroughReader(ServerReader& reader, ReferenceJob job,
+                                        const RefreshProgress& progress) {
+    auto shared = std::make_shared<CopyProgress>();
+    std::optional<qint64> copied = reader.read<qint64>(
+        [job, shared](Session& readerSession) {
+            const auto told = [shared](qint64 counter, qint64 total) {
+                // Thrown inside the copy's transaction, so the office's old rows stay.
+                if (shared->givenUp.load())
+                    throw StoreError(QStringLiteral("The copy was given up"), kSource);
+                shared->total.store(total);
+                shared->counter.store(counter);
+            };
+            try {
+                // The reader opens the office's database only for the copy.
+                if (!readerSession.listingOpen() && !readerSession.MdbsqlConnOpen())
+                    throw StoreError(QStringLiteral("The office's database could not be opened"), kSource);
+                return copyReferenceTable(readerSession.serverStore(), readerSession.listingStore(), job,
+                                          told);
+            } catch (const StoreError&) {
+                throw;
+            } catch (const std::exception& error) {
+                throw StoreError(QString::fromLocal8Bit(error.what()), kSource);
+            }
+        },
+        [&] {
+            if (progress && shared->counter.load() >= 0)
+                progress(shared->counter.load(), shared->total.load());
+            return false;
+        });
+    if (!copied)
+        shared->givenUp.store(true);
+    else if (progress)
+        progress(shared->counter.load(), shared->total.load()); // the last count, told after the wait
+    return copied;
+}
+
+} // namespace
+
 RefreshCheck checkReference(Session& session, ReferenceJob job) {
-    switch (reachServer(session)) {
+    switch (reachFor(session)) {
     case Reach::Offline:
         return RefreshCheck::Offline;
     case Reach::Unavailable:
@@ -145,15 +220,19 @@ RefreshCheck checkReference(Session& session, ReferenceJob job) {
         break;
     }
     qint64 local = 0;
-    qint64 server = 0;
+    std::optional<qint64> server;
     try {
         local = referenceCount(session.listingStore(), job);
-        server = referenceCount(session.serverStore(), job);
+        server = serverCount(session, job);
     } catch (const StoreError& error) {
         reportFailure(session, checkErrorLabel(job), error.description(), error.source());
         return RefreshCheck::Failed;
     }
-    if (local == server) {
+    if (!server) {
+        reportFailure(session, checkErrorLabel(job), ServerReader::unansweredText(), kSource);
+        return RefreshCheck::Failed;
+    }
+    if (local == *server) {
         session.dialogs().inform(nothingNewText(job), onlineServiceTitle());
         return RefreshCheck::NothingNew;
     }
@@ -163,10 +242,17 @@ RefreshCheck checkReference(Session& session, ReferenceJob job) {
 }
 
 bool runReferenceCopy(Session& session, ReferenceJob job, const RefreshProgress& progress) {
-    if (reachServer(session) != Reach::Reached)
+    if (reachFor(session) != Reach::Reached)
         return false;
     try {
-        copyReferenceTable(session.serverStore(), session.listingStore(), job, progress);
+        if (ServerReader* reader = session.reader()) {
+            if (!copyThroughReader(*reader, job, progress)) {
+                reportFailure(session, copyErrorLabel(), ServerReader::unansweredText(), kSource);
+                return false;
+            }
+        } else {
+            copyReferenceTable(session.serverStore(), session.listingStore(), job, progress);
+        }
     } catch (const StoreError& error) {
         reportFailure(session, copyErrorLabel(), error.description(), error.source());
         return false;

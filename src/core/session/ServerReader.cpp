@@ -1,14 +1,14 @@
 #include "ServerReader.h"
 
+#include "core/session/Dialogs.h"
+#include "core/session/EventWait.h"
 #include "core/session/Session.h"
 #include "core/session/ThreadSession.h"
 #include "core/store/ServerHealth.h"
 #include "core/store/StoreError.h"
 
-#include <QEventLoop>
 #include <QScopeGuard>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 
 namespace teran {
@@ -97,19 +97,14 @@ bool ServerReader::await(std::function<void(Session&)> work, const std::function
             QMetaObject::invokeMethod(
                 reader.data(), [reader] { Q_EMIT reader->readDone(); }, Qt::QueuedConnection);
     });
-    const auto over = [&] { return finished->load() || serverSilent() || (cancelled && cancelled()); };
-    if (!over()) {
-        QEventLoop loop;
-        QTimer look;
-        const auto quitWhenOver = [&] {
-            if (over())
-                loop.quit();
-        };
-        connect(&look, &QTimer::timeout, &loop, quitWhenOver);
-        connect(this, &ServerReader::readDone, &loop, quitWhenOver);
-        look.start(50);
-        loop.exec();
+    // Without a wait of the caller's own, the window's: "서버 응답 대기" with 취소 past a moment.
+    std::unique_ptr<ServerWaitView> shown;
+    std::function<bool()> stop = cancelled;
+    if (!stop) {
+        shown = m_window.dialogs().serverWait();
+        stop = [&shown] { return shown->cancelled(); };
     }
+    handleEventsUntil([&] { return finished->load() || serverSilent() || stop(); });
     return finished->load();
 }
 

@@ -28,7 +28,8 @@ public:
     ~ServerReader() override;
 
     // The answer of `work`, run with the reader's session in the window's login state; nullopt
-    // when given up. `cancelled` is asked while waiting (every 50 ms): it may also show the wait.
+    // when given up. `cancelled` is asked while waiting (every 50 ms): it may also show the wait;
+    // without it the window's dialogs show theirs (Dialogs::serverWait).
     // A StoreError of the work is thrown again here, on the window's thread.
     template <typename T>
     std::optional<T> read(std::function<T(Session&)> work, const std::function<bool()>& cancelled = {}) {

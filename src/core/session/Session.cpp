@@ -2,13 +2,16 @@
 #include "core/session/StoreErrorText.h"
 #include "core/store/TlsTrust.h"
 
+#include "core/session/EventWait.h"
 #include "core/session/NetworkShare.h"
 #include "core/session/OfficeFile.h"
 
 #include "core/session/StoreSchemas.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <QThread>
 #include <atomic>
 #include <cstdlib>
 
@@ -124,12 +127,30 @@ void Session::CreateDbObjects() {
         m_server = std::make_unique<SqlStore>(QStringLiteral("server-%1").arg(m_serial));
         m_server->setLimits(storeLimits());
         m_server->watchAnswers(m_health, true);
+        m_server->setConnectWait(
+            [this](const std::function<bool()>& answered) { return waitForAnswer(answered); });
         m_server->setConnectionListener([this](bool working) {
             WriteLog(working ? QStringLiteral("서버 연결 => 다시 연결되었습니다")
                              : QStringLiteral("서버 연결 => 연결이 끊어졌습니다"));
             Q_EMIT serverConnectionChanged(working);
         });
     }
+}
+
+// The window's connect waits for the server's first answer handling its events, and past a
+// moment shows the wait with 취소; another thread's session simply waits.
+bool Session::waitForAnswer(const std::function<bool()>& answered) {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        // Not by its event loop: a worker's next queued step would start inside this one.
+        while (!answered())
+            QThread::msleep(10);
+        return true;
+    }
+    const std::unique_ptr<ServerWaitView> shown = m_dialogs.serverWait();
+    handleEventsUntil([&] { return answered() || shown->cancelled(); });
+    if (!answered())
+        WriteLog(QStringLiteral("서버 연결 => 응답을 기다리지 않음(취소)"));
+    return answered();
 }
 
 StoreUrl Session::listingUrl() const {
@@ -250,8 +271,9 @@ bool Session::MysqlConnOpen() {
     std::optional<StoreError> failure;
     if (openServerQuietly(&failure))
         return true;
-    // Before the login, or refused for the member's account: the login says what it means.
-    if (!failure || m_serverRefusedLogin)
+    // Before the login, or refused for the member's account: the login says what it means. A
+    // user who stopped waiting goes on without the server.
+    if (!failure || m_serverRefusedLogin || SqlStore::isStoppedWait(*failure))
         return false;
     // A session that works offline already goes on offline; its status bar offers to connect
     // again when the server answers.
@@ -266,6 +288,10 @@ bool Session::MysqlConnOpen() {
     return false;
 }
 
+bool Session::waitStoppedJustNow() const {
+    return m_stoppedWaitError && m_stoppedWait.isValid() && !m_stoppedWait.hasExpired(kStoppedWaitMs);
+}
+
 bool Session::openServerQuietly(std::optional<StoreError>* failure) {
     CreateDbObjects();
     if (m_server->isOpen())
@@ -275,9 +301,17 @@ bool Session::openServerQuietly(std::optional<StoreError>* failure) {
     if (serverTakesMembers() && m_serverLoginId.isEmpty())
         return false;
     try {
+        // The user who just stopped waiting is not made to wait again by the same step's
+        // next try.
+        if (waitStoppedJustNow())
+            throw *m_stoppedWaitError;
         m_server->open(serverUrl());
         m_serverRefusal.clear();
     } catch (const StoreError& error) {
+        if (SqlStore::isStoppedWait(error) && !waitStoppedJustNow()) {
+            m_stoppedWait.start();
+            m_stoppedWaitError = error;
+        }
         m_server->close();
         m_serverRefusedLogin = serverTakesMembers() && SqlStore::isRefusedAccount(error);
         m_serverRefusal = classifyStoreError(error) == StoreFault::Refused ? error.description() : QString();

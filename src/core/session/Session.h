@@ -13,6 +13,7 @@
 #include "core/store/SqlStore.h"
 #include "core/store/StoreError.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -135,6 +136,8 @@ Q_SIGNALS:
 private:
     // Opens the ServerStore unless it is open; a refusal is logged and handed back, not shown.
     bool openServerQuietly(std::optional<StoreError>* failure = nullptr);
+    bool waitForAnswer(const std::function<bool()>& answered);
+    bool waitStoppedJustNow() const;
     void reportToServer();
     bool checkOfficeFile(const QString& path, bool& newOffice);
     bool acceptOfficeTables(const QString& path);
@@ -161,6 +164,11 @@ private:
     bool m_serverRefusedLogin = false;
     QString m_serverRefusal;
     std::shared_ptr<ServerHealth> m_health = std::make_shared<ServerHealth>();
+    // When the user last stopped waiting for the server to answer a connect, and how long the
+    // program's next tries take that answer for theirs.
+    static constexpr int kStoppedWaitMs = 1500;
+    QElapsedTimer m_stoppedWait;
+    std::optional<StoreError> m_stoppedWaitError;
     ServerCourier* m_courier = nullptr;
     ServerReader* m_reader = nullptr;
 };

@@ -38,6 +38,8 @@ Session& ThreadSession::take(const SessionState& state) {
         m_session = std::make_unique<Session>(m_config, m_clock, *m_dialogs);
         m_session->setProgramEnd([](int) {});
         m_session->CreateDbObjects();
+        // A worker waits on its own thread: nobody is there to be shown the wait.
+        m_session->serverStore().setConnectWait({});
         // The worker's waits are what the window reads; the worker itself always asks.
         if (m_timesIntoHealth)
             m_session->serverStore().watchAnswers(m_health, false);

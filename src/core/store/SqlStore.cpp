@@ -9,7 +9,10 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -133,6 +136,8 @@ bool SqlStore::fileReplaced() const {
 }
 
 void SqlStore::open(const StoreUrl& url) {
+    if (m_connecting)
+        throw StoreError(unansweredText(), m_connectionName, url.display());
     close();
     m_url = url;
     m_depth = 0;
@@ -196,6 +201,44 @@ void SqlStore::connect() {
         rawExec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
 }
 
+void SqlStore::checkTls(const StoreUrl::Node& node) {
+    const QString source = QStringLiteral("SqlStore::open");
+    const MariaDbTlsCheck check(TlsTrust(m_url.caFile), m_limits.connectSeconds * 1000);
+    MariaDbTlsCheck::Result tls;
+    if (!m_connectWait) {
+        tls = check.check(node.host, node.port);
+    } else {
+        struct Answer {
+            std::atomic<bool> came{false};
+            MariaDbTlsCheck::Result result;
+        };
+        auto answer = std::make_shared<Answer>();
+        // The check ends by itself within the connect limit, also when nobody waits for it.
+        QThreadPool::globalInstance()->start([check, node, answer] {
+            answer->result = check.check(node.host, node.port);
+            answer->came.store(true);
+        });
+        // The window handles its events meanwhile: what they ask of this store is refused.
+        m_connecting = true;
+        const bool answered = m_connectWait([answer] { return answer->came.load(); });
+        m_connecting = false;
+        if (!answered) {
+            StoreError error(
+                QStringLiteral("Can't connect to server on '%1' (the wait was cancelled)").arg(node.host),
+                kConnectWaitSource, m_url.display());
+            error.nativeCode = QStringLiteral("2003");
+            throw error;
+        }
+        tls = answer->result;
+    }
+    if (tls.outcome != MariaDbTlsCheck::Outcome::Verified) {
+        StoreError error(tls.text, source, m_url.display());
+        error.nativeCode =
+            tls.outcome == MariaDbTlsCheck::Outcome::Refused ? QStringLiteral("TLS") : QStringLiteral("2003");
+        throw error;
+    }
+}
+
 void SqlStore::connectTo(const StoreUrl::Node& node) {
     const AnswerTiming timing(m_health.get());
     const StoreUrl& url = m_url;
@@ -220,14 +263,7 @@ void SqlStore::connectTo(const StoreUrl::Node& node) {
                              .arg(tlsOptions(url)));
     // The driver is only asked to connect once the server has shown a certificate that
     // verifies for this node's name.
-    const MariaDbTlsCheck::Result tls =
-        MariaDbTlsCheck(TlsTrust(url.caFile), m_limits.connectSeconds * 1000).check(node.host, node.port);
-    if (tls.outcome != MariaDbTlsCheck::Outcome::Verified) {
-        StoreError error(tls.text, source, url.display());
-        error.nativeCode =
-            tls.outcome == MariaDbTlsCheck::Outcome::Refused ? QStringLiteral("TLS") : QStringLiteral("2003");
-        throw error;
-    }
+    checkTls(node);
     if (!db.open()) {
         StoreError error(errorText(db.lastError()), source, url.display());
         error.nativeCode = db.lastError().nativeErrorCode();
@@ -243,8 +279,8 @@ void SqlStore::rawExec(const QString& sql) {
 }
 
 void SqlStore::close() {
-    if (!m_created)
-        return;
+    if (!m_created || m_connecting)
+        return; // a close asked while the window waits for the connect is the connect's own to end
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen())
         db.close();
@@ -422,7 +458,7 @@ bool SqlStore::refusing() const {
 }
 
 void SqlStore::refuseWhileUnanswered(const QString& sql) const {
-    if (m_depth == 0 && refusing())
+    if (m_connecting || (m_depth == 0 && refusing()))
         throw StoreError(unansweredText(), m_connectionName, sql);
 }
 

@@ -117,6 +117,18 @@ public:
     // lost server instead of waiting on it; a statement that meets the silence first waits at
     // most ServerHealth::kWindowWaitSeconds.
     void watchAnswers(std::shared_ptr<ServerHealth> health, bool refuseWhileUnanswered);
+    // How the thread of a window waits for a MariaDB server's first answer (its greeting and the
+    // start of TLS), which is then asked on a thread of the pool: told `answered`, it handles
+    // events until it is true or the user stops waiting (false). Without it, or while the server
+    // does not answer yet, the thread that connects waits itself. The driver connects only
+    // after that answer, so a server that does not answer never holds the window.
+    using ConnectWait = std::function<bool(const std::function<bool()>& answered)>;
+    void setConnectWait(ConnectWait wait) { m_connectWait = std::move(wait); }
+    // The source of the error of a connect whose wait the user stopped.
+    static constexpr const char* kConnectWaitSource = "SqlStore::connectWait";
+    static bool isStoppedWait(const StoreError& error) {
+        return error.source() == QLatin1String(kConnectWaitSource);
+    }
     static QString unansweredText() { return QStringLiteral("본사 서버가 응답하지 않습니다."); }
     // A seam for failure tests: asked before each statement (and "BEGIN", "COMMIT"); a text
     // makes the statement fail with it as if the database had refused.
@@ -148,6 +160,7 @@ private:
     int stallSeconds() const; // the driver's limit for one read or write on the server
     void connect();
     void connectTo(const StoreUrl::Node& node);
+    void checkTls(const StoreUrl::Node& node);
     bool reopen();
     void markLost();
     void rawExec(const QString& sql);
@@ -168,6 +181,8 @@ private:
     std::shared_ptr<ServerHealth> m_health;
     bool m_refuseWhileUnanswered = false;
     StatementObserver m_observer;
+    ConnectWait m_connectWait;
+    bool m_connecting = false; // waiting for the server's first answer
     qint64 m_changes = 0;
 };
 

@@ -12,8 +12,8 @@ CashBalanceLabel::CashBalanceLabel(QWidget* parent)
 }
 
 void CashBalanceLabel::refresh(Session& session) {
-    if (const auto text = CashBalance(session).ShowCashBalance(session.state().OfficeMainId))
-        setText(*text);
+    CashBalance(session).readLater(session.state().OfficeMainId, this,
+                                   [this](qint64 won) { showBalance(won); });
 }
 
 void CashBalanceLabel::showBalance(qint64 won) {

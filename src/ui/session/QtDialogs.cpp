@@ -1,6 +1,9 @@
 #include "QtDialogs.h"
 
+#include "ui/widgets/ProgressWindow.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -86,6 +89,28 @@ QString QtDialogs::saveFileName(const QString& title, const QString& folder, con
 
 QString QtDialogs::existingFolder(const QString& title, const QString& folder) {
     return QFileDialog::getExistingDirectory(m_parent, title, folder);
+}
+
+namespace {
+
+class ServerWaitWindow final : public ServerWaitView {
+public:
+    explicit ServerWaitWindow(QWidget* parent)
+        : m_wait(parent)
+        , m_cancelled(m_wait.cancelled()) {}
+    bool cancelled() override { return m_cancelled(); }
+
+private:
+    ServerWait m_wait;
+    std::function<bool()> m_cancelled;
+};
+
+} // namespace
+
+std::unique_ptr<ServerWaitView> QtDialogs::serverWait() {
+    // Over the window the user works in, which asked for the read.
+    QWidget* over = QApplication::activeWindow();
+    return std::make_unique<ServerWaitWindow>(over ? over : m_parent);
 }
 
 } // namespace teran

@@ -19,6 +19,7 @@ public:
     QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
     QString existingFolder(const QString& title, const QString& folder) override;
+    std::unique_ptr<ServerWaitView> serverWait() override;
 
 private:
     QWidget* m_parent;

@@ -213,12 +213,17 @@ void frmLogin::placeOnTop() {
 }
 
 void frmLogin::tryLogin() {
+    // The window handles its events while the server is asked: Enter must not ask again.
+    if (m_trying)
+        return;
+    m_trying = true;
     m_status->clear();
     m_loginButton->setEnabled(false);
     const LoginResult result =
         LoginService(m_session, m_ini)
             .login({m_id->text(), m_password->text(), m_saveId->isChecked(), m_savePassword->isChecked()});
     m_loginButton->setEnabled(true);
+    m_trying = false;
     if (!result.succeeded()) {
         m_status->setText(result.status);
         return;

@@ -50,6 +50,7 @@ private:
     QFrame* m_loadingPanel = nullptr;
     QLabel* m_loadingText = nullptr;
     QPushButton* m_loginButton = nullptr;
+    bool m_trying = false;
 };
 
 } // namespace teran

@@ -4,10 +4,15 @@
 #include "core/session/ServerReader.h"
 #include "Heartbeat.h"
 #include "TestOffice.h"
+#include "core/contracts/CashBalance.h"
 #include "core/listings/ListQuery.h"
+#include "core/online/ReferenceData.h"
+#include "core/online/ReferenceRefresh.h"
 #include "core/people/Inquiry.h"
 #include "core/publication/PublicationCourier.h"
+#include "core/session/LoginService.h"
 #include "core/session/Session.h"
+#include "core/store/PasswordHash.h"
 #include "core/store/ServerHealth.h"
 
 #include <QElapsedTimer>
@@ -176,4 +181,89 @@ TEST_F(ServerReaderTest, TheInquiryBoxIsReadOffTheWindowsThreadAndItsErrorsComeB
     office->relay()->stall(true);
     courier->sendNow();
     EXPECT_FALSE(InquiryBox::listOf(session()).has_value()) << "the box waited on a silent server";
+}
+
+// The balance of the status bar and of the SMS window, and the reference copy, are read by the
+// reader: right while the server answers, given up while it is silent with the window beating
+// all the while, and the office's old rows stay whole.
+TEST_F(ServerReaderTest, TheCashBalanceAndTheReferenceCopyGoOffTheWindowsThread) {
+    ASSERT_TRUE(within(5000, [&] { return session().serverOpen(); }));
+    const QString company = session().state().OfficeMainId;
+    office->server().execute(QStringLiteral("INSERT INTO mem_cash(companyID, ID, Type, Money, content) "
+                                            "VALUES(?,?,'in',?,'charge')"),
+                             {company, company, 5000000001LL});
+    QList<qint64> announced;
+    QObject listener;
+    QObject::connect(&session(), &Session::cashBalanceRead, &listener, [&](const QString& id, qint64 won) {
+        if (id == company)
+            announced << won;
+    });
+    EXPECT_EQ(CashBalance(session()).balance(company), 5000000001LL);
+    QObject statusBar;
+    std::optional<qint64> shown;
+    CashBalance(session()).readLater(company, &statusBar, [&](qint64 won) { shown = won; });
+    EXPECT_TRUE(within(5000, [&] { return shown.has_value(); }));
+    EXPECT_EQ(shown, 5000000001LL);
+    EXPECT_EQ(announced, QList<qint64>({5000000001LL, 5000000001LL}));
+
+    QList<PostRow> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.append({QStringLiteral("%1").arg(6000 + i), QStringLiteral("서울"), QStringLiteral("강남구"),
+                     QStringLiteral("역삼동"), QString::number(i)});
+    insertPostRows(office->server(), rows);
+    QList<std::pair<qint64, qint64>> told;
+    bool toldElsewhere = false;
+    const QThread* windowThread = QThread::currentThread();
+    ASSERT_TRUE(runReferenceCopy(session(), ReferenceJob::Post, [&](qint64 counter, qint64 total) {
+        told.append({counter, total});
+        toldElsewhere = toldElsewhere || QThread::currentThread() != windowThread;
+    })) << office->dialogs.lastText().toStdString();
+    const qint64 copied = referenceCount(session().listingStore(), ReferenceJob::Post);
+    EXPECT_EQ(copied, referenceCount(office->server(), ReferenceJob::Post));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), std::make_pair(copied, copied));
+    EXPECT_FALSE(toldElsewhere);
+
+    insertPostRows(office->server(), rows.mid(0, 10));
+    office->relay()->stall(true);
+    courier->sendNow();
+    office->dialogs.clear();
+    Heartbeat heart;
+    EXPECT_FALSE(CashBalance(session()).balance(company).has_value());
+    EXPECT_FALSE(runReferenceCopy(session(), ReferenceJob::Post));
+    CashBalance(session()).readLater(company, &statusBar, [&](qint64 won) { shown = won; });
+    shown.reset();
+    EXPECT_LT(heart.longestGapMs(), 100) << "the window stood still";
+    EXPECT_TRUE(office->dialogs.lastText().contains(ServerReader::unansweredText()));
+    office->relay()->stall(false);
+    QTest::qWait(500);
+    EXPECT_EQ(announced.size(), 2) << "a balance was announced from a read given up";
+    EXPECT_FALSE(shown.has_value());
+    EXPECT_EQ(referenceCount(session().listingStore(), ReferenceJob::Post), copied);
+}
+
+// The login's connect: a server that takes the connection and never greets leaves the login
+// window handling its events, shows the wait, and the user who stops waiting logs in offline.
+TEST_F(ServerReaderTest, ALoginOnAServerThatNeverAnswersWaitsHandlingEventsAndGoesOfflineWhenStopped) {
+    ASSERT_TRUE(within(5000, [&] { return session().serverOpen(); }));
+    const LoginAttempt attempt{session().state().LoginId, session().state().LoginPassword};
+    office->relay()->stall(true);
+    std::unique_ptr<Session> nextStart = office->newSession();
+    ASSERT_TRUE(nextStart->MdbsqlConnOpen());
+    // As on the next morning: the desk keeps the account from the day before.
+    nextStart->listingStore().execute(QStringLiteral("DELETE FROM members WHERE memID=?"), {attempt.id});
+    nextStart->listingStore().execute(
+        QStringLiteral("INSERT INTO members(companyID, memID, memType, memPWD, name) VALUES(?,?,'A',?,?)"),
+        {attempt.id, attempt.id, PasswordHash::make(attempt.password), QStringLiteral("대표")});
+    office->dialogs.stopWaitingAfter(300);
+    const int waitsBefore = office->dialogs.waitsShown();
+    Heartbeat heart;
+    QElapsedTimer took;
+    took.start();
+    const LoginResult result = LoginService(*nextStart).login(attempt);
+    EXPECT_EQ(result.outcome, LoginOutcome::Offline)
+        << result.status.toStdString() << " / " << office->dialogs.lastText().toStdString();
+    EXPECT_LT(took.elapsed(), 2000);
+    EXPECT_LT(heart.longestGapMs(), 100) << "the login window stood still";
+    EXPECT_GT(office->dialogs.waitsShown(), waitsBefore);
 }
