@@ -28,6 +28,7 @@
 #include "SecuredScratch.h"
 #include "TcpRelay.h"
 #include "TestCertificates.h"
+#include "TestFiles.h"
 #include "TestFtpServer.h"
 #include "TestServices.h"
 #include "WidgetControls.h"
@@ -203,9 +204,7 @@ protected:
 
     QString picture(const QString& name, Qt::GlobalColor colour) {
         const QString path = dir.filePath(name);
-        QImage image(80, 60, QImage::Format_RGB32);
-        image.fill(colour);
-        EXPECT_TRUE(image.save(path));
+        EXPECT_TRUE(writePicture(path, colour, {80, 60}));
         return path;
     }
 
@@ -239,10 +238,7 @@ protected:
             }
         }
     }
-    static void chooseType(frmInsert& window, const QString& tb) {
-        auto* type = control<QComboBox>(window, "cboTb");
-        type->setCurrentIndex(type->findData(tb));
-    }
+    static void chooseType(frmInsert& window, const QString& tb) { chooseData(window, "cboTb", tb); }
     void attachPictures(frmInsert& window, const QString& stem) {
         dialogs.fileNext(picture(stem + QStringLiteral("-front.jpg"), Qt::blue));
         control<QPushButton>(window, "cmdImgname1")->click();
