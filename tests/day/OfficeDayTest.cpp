@@ -259,6 +259,20 @@ protected:
             QStringLiteral("SELECT `%1` FROM maemul WHERE id=? AND sub_idx=?").arg(QLatin1String(column)),
             {office, number});
     }
+    // 문자발송 to the owners of the ticked listings, the SMS window sending `text`; whether it sent.
+    bool smsToOwners(Desk& desk, const QString& text) {
+        bool sent = false;
+        desk.outlets.onWindow = [&sent, &text](QObject* window) {
+            auto* sms = qobject_cast<frmSms*>(window);
+            ASSERT_NE(sms, nullptr);
+            sms->findChild<QPlainTextEdit*>(QStringLiteral("sendMsg"))->setPlainText(text);
+            sent = sms->sendlbl_Click();
+        };
+        dialogs.answerNext(DialogAnswer::Yes); // send to the owners
+        desk.trigger(QStringLiteral("smsgo"));
+        desk.outlets.onWindow = nullptr;
+        return sent;
+    }
     bool sentSms(const QString& number) {
         QFile sent(sms->sentFile);
         return sent.open(QIODevice::ReadOnly) && QString::fromUtf8(sent.readAll()).contains(number);
@@ -401,20 +415,10 @@ TEST_F(OfficeDayTest, TwoDaysTwoOfficesAndAnOfflineMorning) {
         desk.trigger(QStringLiteral("img_over_all"));
         ASSERT_NE(desk.grid(), nullptr);
         desk.tick(apartment);
-        bool sent = false;
-        desk.outlets.onWindow = [&sent](QObject* window) {
-            auto* sms = qobject_cast<frmSms*>(window);
-            ASSERT_NE(sms, nullptr);
-            sms->findChild<QPlainTextEdit*>(QStringLiteral("sendMsg"))
-                ->setPlainText(QStringLiteral("내일 방문 예정입니다"));
-            sent = sms->sendlbl_Click();
-        };
-        dialogs.answerNext(DialogAnswer::Yes); // send to the owners
-        desk.trigger(QStringLiteral("smsgo"));
-        EXPECT_TRUE(sent) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(smsToOwners(desk, QStringLiteral("내일 방문 예정입니다")))
+            << dialogs.lastText().toStdString();
         EXPECT_TRUE(sentSms(QStringLiteral("01033334444")));
         EXPECT_EQ(sms->cashOf(officeA), 3000 - kSmsPriceWon) << "the gateway charged the office";
-        desk.outlets.onWindow = nullptr;
 
         // An appointment for tomorrow.
         frmDaily* schedule = desk.main().openSchedule();
@@ -776,19 +780,9 @@ TEST_F(OfficeDayTest, NothingOfTheOfficeCrossesAnyWireReadably) {
 
         desk.trigger(QStringLiteral("img_over_all"));
         desk.tick(apartment);
-        bool sent = false;
-        desk.outlets.onWindow = [&sent](QObject* window) {
-            auto* sms = qobject_cast<frmSms*>(window);
-            ASSERT_NE(sms, nullptr);
-            sms->findChild<QPlainTextEdit*>(QStringLiteral("sendMsg"))
-                ->setPlainText(QStringLiteral("확인 부탁드립니다"));
-            sent = sms->sendlbl_Click();
-        };
-        dialogs.answerNext(DialogAnswer::Yes);
-        desk.trigger(QStringLiteral("smsgo"));
-        EXPECT_TRUE(sent) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(smsToOwners(desk, QStringLiteral("확인 부탁드립니다")))
+            << dialogs.lastText().toStdString();
         EXPECT_TRUE(sentSms(QString(ownerPhone).remove(QLatin1Char('-'))));
-        desk.outlets.onWindow = nullptr;
         desk.close();
     }
 

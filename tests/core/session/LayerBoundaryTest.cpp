@@ -132,21 +132,12 @@ void expectLayered(const char* side, const QHash<QString, int>& layer) {
 // (publication) serves the lists and the registration alike, and the lists and the registration
 // never include each other.
 TEST(LayerBoundaryTest, CoreFoldersIncludeOnlyLowerLayers) {
-    expectLayered("core", {
-                              {QStringLiteral("store"), 0},
-                              {QStringLiteral("report"), 0},
-                              {QStringLiteral("game"), 0},
-                              {QStringLiteral("listing"), 1},
-                              {QStringLiteral("session"), 2},
-                              {QStringLiteral("pictures"), 3},
-                              {QStringLiteral("online"), 3},
-                              {QStringLiteral("publication"), 4},
-                              {QStringLiteral("listings"), 5},
-                              {QStringLiteral("register"), 5},
-                              {QStringLiteral("contracts"), 6},
-                              {QStringLiteral("maintenance"), 6},
-                              {QStringLiteral("people"), 7},
-                          });
+    const QHash<QString, int> layer{
+        {"store", 0},     {"report", 0},      {"game", 0},        {"listing", 1},  {"session", 2},
+        {"pictures", 3},  {"online", 3},      {"publication", 4}, {"listings", 5}, {"register", 5},
+        {"contracts", 6}, {"maintenance", 6}, {"people", 7},
+    };
+    expectLayered("core", layer);
 }
 
 // The window folders are layers too: the widgets every window shares (widgets) use no window,
@@ -154,18 +145,11 @@ TEST(LayerBoundaryTest, CoreFoldersIncludeOnlyLowerLayers) {
 // frame nor the windows that open them, and the frame window (shell) uses every window and none
 // uses it. The lists and the registration never include each other.
 TEST(LayerBoundaryTest, WindowFoldersIncludeOnlyLowerLayers) {
-    expectLayered("ui", {
-                            {QStringLiteral("widgets"), 0},
-                            {QStringLiteral("session"), 1},
-                            {QStringLiteral("game"), 1},
-                            {QStringLiteral("online"), 2},
-                            {QStringLiteral("contracts"), 2},
-                            {QStringLiteral("people"), 2},
-                            {QStringLiteral("maintenance"), 2},
-                            {QStringLiteral("listings"), 3},
-                            {QStringLiteral("register"), 3},
-                            {QStringLiteral("shell"), 4},
-                        });
+    const QHash<QString, int> layer{
+        {"widgets", 0}, {"session", 1},     {"game", 1},     {"online", 2},   {"contracts", 2},
+        {"people", 2},  {"maintenance", 2}, {"listings", 3}, {"register", 3}, {"shell", 4},
+    };
+    expectLayered("ui", layer);
 }
 
 // Every include of a header of the program names it from the one root, core/... or ui/..., so
