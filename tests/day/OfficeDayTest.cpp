@@ -28,6 +28,7 @@
 #include "SecuredScratch.h"
 #include "TcpRelay.h"
 #include "TestCertificates.h"
+#include "TestFiles.h"
 #include "TestFtpServer.h"
 #include "TestServices.h"
 #include "WidgetControls.h"
@@ -203,9 +204,7 @@ protected:
 
     QString picture(const QString& name, Qt::GlobalColor colour) {
         const QString path = dir.filePath(name);
-        QImage image(80, 60, QImage::Format_RGB32);
-        image.fill(colour);
-        EXPECT_TRUE(image.save(path));
+        EXPECT_TRUE(writePicture(path, colour, {80, 60}));
         return path;
     }
 
@@ -239,10 +238,7 @@ protected:
             }
         }
     }
-    static void chooseType(frmInsert& window, const QString& tb) {
-        auto* type = control<QComboBox>(window, "cboTb");
-        type->setCurrentIndex(type->findData(tb));
-    }
+    static void chooseType(frmInsert& window, const QString& tb) { chooseData(window, "cboTb", tb); }
     void attachPictures(frmInsert& window, const QString& stem) {
         dialogs.fileNext(picture(stem + QStringLiteral("-front.jpg"), Qt::blue));
         control<QPushButton>(window, "cmdImgname1")->click();
@@ -262,6 +258,20 @@ protected:
         return server().scalar(
             QStringLiteral("SELECT `%1` FROM maemul WHERE id=? AND sub_idx=?").arg(QLatin1String(column)),
             {office, number});
+    }
+    // 문자발송 to the owners of the ticked listings, the SMS window sending `text`; whether it sent.
+    bool smsToOwners(Desk& desk, const QString& text) {
+        bool sent = false;
+        desk.outlets.onWindow = [&sent, &text](QObject* window) {
+            auto* sms = qobject_cast<frmSms*>(window);
+            ASSERT_NE(sms, nullptr);
+            sms->findChild<QPlainTextEdit*>(QStringLiteral("sendMsg"))->setPlainText(text);
+            sent = sms->sendlbl_Click();
+        };
+        dialogs.answerNext(DialogAnswer::Yes); // send to the owners
+        desk.trigger(QStringLiteral("smsgo"));
+        desk.outlets.onWindow = nullptr;
+        return sent;
     }
     bool sentSms(const QString& number) {
         QFile sent(sms->sentFile);
@@ -405,20 +415,10 @@ TEST_F(OfficeDayTest, TwoDaysTwoOfficesAndAnOfflineMorning) {
         desk.trigger(QStringLiteral("img_over_all"));
         ASSERT_NE(desk.grid(), nullptr);
         desk.tick(apartment);
-        bool sent = false;
-        desk.outlets.onWindow = [&sent](QObject* window) {
-            auto* sms = qobject_cast<frmSms*>(window);
-            ASSERT_NE(sms, nullptr);
-            sms->findChild<QPlainTextEdit*>(QStringLiteral("sendMsg"))
-                ->setPlainText(QStringLiteral("내일 방문 예정입니다"));
-            sent = sms->sendlbl_Click();
-        };
-        dialogs.answerNext(DialogAnswer::Yes); // send to the owners
-        desk.trigger(QStringLiteral("smsgo"));
-        EXPECT_TRUE(sent) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(smsToOwners(desk, QStringLiteral("내일 방문 예정입니다")))
+            << dialogs.lastText().toStdString();
         EXPECT_TRUE(sentSms(QStringLiteral("01033334444")));
         EXPECT_EQ(sms->cashOf(officeA), 3000 - kSmsPriceWon) << "the gateway charged the office";
-        desk.outlets.onWindow = nullptr;
 
         // An appointment for tomorrow.
         frmDaily* schedule = desk.main().openSchedule();
@@ -780,19 +780,9 @@ TEST_F(OfficeDayTest, NothingOfTheOfficeCrossesAnyWireReadably) {
 
         desk.trigger(QStringLiteral("img_over_all"));
         desk.tick(apartment);
-        bool sent = false;
-        desk.outlets.onWindow = [&sent](QObject* window) {
-            auto* sms = qobject_cast<frmSms*>(window);
-            ASSERT_NE(sms, nullptr);
-            sms->findChild<QPlainTextEdit*>(QStringLiteral("sendMsg"))
-                ->setPlainText(QStringLiteral("확인 부탁드립니다"));
-            sent = sms->sendlbl_Click();
-        };
-        dialogs.answerNext(DialogAnswer::Yes);
-        desk.trigger(QStringLiteral("smsgo"));
-        EXPECT_TRUE(sent) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(smsToOwners(desk, QStringLiteral("확인 부탁드립니다")))
+            << dialogs.lastText().toStdString();
         EXPECT_TRUE(sentSms(QString(ownerPhone).remove(QLatin1Char('-'))));
-        desk.outlets.onWindow = nullptr;
         desk.close();
     }
 

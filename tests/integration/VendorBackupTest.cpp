@@ -1,6 +1,7 @@
 #include "AdminRun.h"
 #include "SecondMariaDb.h"
 #include "SecuredScratch.h"
+#include "TestFiles.h"
 #include "TestNeeds.h"
 #include "core/online/SecuredServer.h"
 #include "core/online/VendorManifest.h"
@@ -22,18 +23,6 @@ using namespace teran;
 using namespace teran::test;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray randomBytes(int size) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -103,8 +92,10 @@ protected:
         QSqlQuery(server->data().database())
             .exec(QStringLiteral("ALTER USER '%1'@'%' REQUIRE SSL WITH MAX_USER_CONNECTIONS 7").arg(b));
         pictures = dir.filePath(QStringLiteral("docs/files"));
-        writeFile(pictures + QStringLiteral("/") + a + QStringLiteral("/1_1.jpg"), randomBytes(4000));
-        writeFile(pictures + QStringLiteral("/") + b + QStringLiteral("/7_1.jpg"), randomBytes(900));
+        ASSERT_TRUE(
+            writeFile(pictures + QStringLiteral("/") + a + QStringLiteral("/1_1.jpg"), randomBytes(4000)));
+        ASSERT_TRUE(
+            writeFile(pictures + QStringLiteral("/") + b + QStringLiteral("/7_1.jpg"), randomBytes(900)));
         backup = dir.filePath(QStringLiteral("backup"));
     }
 
@@ -182,7 +173,7 @@ TEST_F(VendorBackupTest, RestoredIntoAnEmptyServerTheOfficesLogInAndSeeTheirRows
     EXPECT_TRUE(manifest.accounts.contains(a) && manifest.accounts.contains(b));
     EXPECT_FALSE(manifest.binlogFile.isEmpty()) << "the loopback server keeps a binary log";
     EXPECT_GT(manifest.binlogPosition, 0);
-    EXPECT_FALSE(readAll(backup + QStringLiteral("/accounts.sql")).contains(passwordA.toUtf8()))
+    EXPECT_FALSE(readFile(backup + QStringLiteral("/accounts.sql")).contains(passwordA.toUtf8()))
         << "only the password's hash is kept";
     EXPECT_EQ(QFile::permissions(backup + QStringLiteral("/accounts.sql")) &
                   (QFileDevice::ReadOther | QFileDevice::ReadGroup),
@@ -232,8 +223,8 @@ TEST_F(VendorBackupTest, RestoredIntoAnEmptyServerTheOfficesLogInAndSeeTheirRows
         EXPECT_THROW(asGateway.scalar(QStringLiteral("SELECT COUNT(*) FROM maemul")), StoreError);
     }
     for (const QString& path : {a + QStringLiteral("/1_1.jpg"), b + QStringLiteral("/7_1.jpg")})
-        EXPECT_EQ(readAll(restoredPictures + QLatin1Char('/') + path),
-                  readAll(pictures + QLatin1Char('/') + path))
+        EXPECT_EQ(readFile(restoredPictures + QLatin1Char('/') + path),
+                  readFile(pictures + QLatin1Char('/') + path))
             << path.toStdString();
 
     // A server that holds the data is left alone unless asked.
@@ -275,12 +266,12 @@ TEST_F(VendorBackupTest, ADamagedBackupIsRefusedBeforeAnythingChanges) {
         return copy;
     };
     const auto flipByte = [](const QString& file) {
-        QByteArray bytes = readAll(file);
+        QByteArray bytes = readFile(file);
         bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);
-        writeFile(file, bytes);
+        ASSERT_TRUE(writeFile(file, bytes));
     };
     const auto changeCash = [](const QString& file) {
-        writeFile(file, readAll(file).replace("\"cashTotal\": 34980", "\"cashTotal\": 94980"));
+        ASSERT_TRUE(writeFile(file, readFile(file).replace("\"cashTotal\": 34980", "\"cashTotal\": 94980")));
     };
     const auto remove = [](const QString& file) { QFile::remove(file); };
     // Each file of the backup damaged in its way; the refusal names the file.
@@ -290,7 +281,7 @@ TEST_F(VendorBackupTest, ADamagedBackupIsRefusedBeforeAnythingChanges) {
         {QStringLiteral("accounts.sql"), remove},
         {QStringLiteral("manifest.json"), changeCash},
     };
-    const QByteArray picture = readAll(pictures + QLatin1Char('/') + a + QStringLiteral("/1_1.jpg"));
+    const QByteArray picture = readFile(pictures + QLatin1Char('/') + a + QStringLiteral("/1_1.jpg"));
     for (const auto& [file, damage] : cases) {
         SCOPED_TRACE(file.toStdString());
         const QString copy =
@@ -305,7 +296,7 @@ TEST_F(VendorBackupTest, ADamagedBackupIsRefusedBeforeAnythingChanges) {
     }
     EXPECT_EQ(server->data().scalar(QStringLiteral("SELECT COUNT(*) FROM maemul")).toInt(), 3)
         << "left as it was";
-    EXPECT_EQ(readAll(pictures + QLatin1Char('/') + a + QStringLiteral("/1_1.jpg")), picture);
+    EXPECT_EQ(readFile(pictures + QLatin1Char('/') + a + QStringLiteral("/1_1.jpg")), picture);
 
     StoreUrl otherName = target;
     otherName.database = QStringLiteral("teran_elsewhere");

@@ -1,5 +1,6 @@
 #include "TestOffice.h"
 #include "TestCertificates.h"
+#include "TestFiles.h"
 #include "core/pictures/ListingImageName.h"
 
 #include "core/session/StoreSchemas.h"
@@ -28,12 +29,6 @@ ListingRow withDefaults(const ListingRow& defaults, const ListingRow& values) {
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         row.insert(it.key(), it.value());
     return row;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -320,6 +315,10 @@ int TestOffice::serverCount(const QString& officeId) {
 QVariant TestOffice::serverColumn(int number, const QString& column) {
     return server().scalar(QStringLiteral("SELECT `%1` FROM maemul WHERE id = ? AND sub_idx = ?").arg(column),
                            {m_officeId, number});
+}
+
+QVariant TestOffice::localColumn(int number, const QString& column) {
+    return local().scalar(QStringLiteral("SELECT %1 FROM maemul WHERE table_idx = ?").arg(column), {number});
 }
 
 QString TestOffice::localPicture(const QString& name) const {

@@ -93,6 +93,8 @@ public:
     std::optional<int> serverState(int number); // nullopt when the server holds no copy
     int serverCount(const QString& officeId);
     QVariant serverColumn(int number, const QString& column);
+    // A column (or an expression of columns) of the office's listing; invalid when it has none.
+    QVariant localColumn(int number, const QString& column);
 
     // Pictures: in the office's data folder and on the FTP server's disk.
     bool hasFtp() const { return m_ftp.has_value(); }

@@ -1,4 +1,5 @@
 #include "core/listings/ListPrintPage.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace teran;
+using namespace teran::test;
 
 namespace {
 
@@ -106,9 +108,6 @@ TEST(ListPrintPageTest, PickedColumnsAreKeptPerUserAndColumnSet) {
     EXPECT_FALSE(other.exists());
 
     // a hand-edited file: repeats and rubbish are dropped, the rest kept in order
-    QFile file(apt.path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("3,x,3,-1,7,");
-    file.close();
+    ASSERT_TRUE(writeFile(apt.path(), "3,x,3,-1,7,"));
     EXPECT_EQ(apt.read(), (QList<int>{3, 7}));
 }

@@ -32,11 +32,7 @@ protected:
     QDateTime serverShowday(int number) {
         return SqlStore::toDateTime(office->serverColumn(number, "showday"));
     }
-    QVariant localValue(int number, const char* column) {
-        return office->local().scalar(
-            QStringLiteral("SELECT %1 FROM maemul WHERE table_idx = ?").arg(QLatin1String(column)), {number});
-    }
-    bool localExists(int number) { return localValue(number, "table_idx").isValid(); }
+    bool localExists(int number) { return office->localColumn(number, "table_idx").isValid(); }
     static QString label(int number) { return QStringLiteral("매물%1").arg(number); }
 
     std::unique_ptr<TestOffice> office;
@@ -130,7 +126,7 @@ TEST_P(ListingActionsTest, CopyIsDatedKeyedAndWithholdsWhatTheOfficeWithheld) {
     EXPECT_EQ(office->serverColumn(number, "hitadd").toInt(), 0);
     EXPECT_EQ(office->serverColumn(number, "mbigo").toString(), QStringLiteral("남향 '전망' 좋음"));
     EXPECT_EQ(office->serverColumn(number, "id").toString(), office->officeId());
-    EXPECT_EQ(localValue(number, "hitadd").toInt(), 2);
+    EXPECT_EQ(office->localColumn(number, "hitadd").toInt(), 2);
 
     const auto expectWithheld = [&] {
         EXPECT_EQ(office->serverColumn(number, "addr2").toString(), QStringLiteral("강남구"));
@@ -228,7 +224,7 @@ TEST_P(ListingActionsTest, UnpublishScopesOnEveryPublishedState) {
             EXPECT_EQ(office->localState(number), expected);
             EXPECT_EQ(office->serverState(number), expected ? std::optional<int>(expected) : std::nullopt);
             // Every row the unpublish touched loses its grades; the rest keep them.
-            EXPECT_EQ(localValue(number, "hitadd + hitmem").toInt(), expected != before ? 0 : 3);
+            EXPECT_EQ(office->localColumn(number, "hitadd + hitmem").toInt(), expected != before ? 0 : 3);
             touched += expected != before ? 1 : 0;
         }
         EXPECT_EQ(outcome.done, touched);
@@ -336,7 +332,7 @@ TEST_P(ListingActionsTest, RefreshMovesThePublishedCopiesOfTheTickedRowsOrOfTheO
     EXPECT_EQ(office->serverState(lost), 7);
     EXPECT_EQ(serverShowday(published), office->clock.now());
     EXPECT_EQ(serverShowday(untouched), before);
-    EXPECT_EQ(SqlStore::toDateTime(localValue(published, "showday")),
+    EXPECT_EQ(SqlStore::toDateTime(office->localColumn(published, "showday")),
               QDateTime(QDate(2026, 11, 1), QTime(9, 0)))
         << "the office's own modified date is not the copy's";
 
@@ -368,8 +364,8 @@ TEST_P(ListingActionsTest, RestoreBringsArchivedListingsBackAndTheChargeChangesE
     EXPECT_EQ(office->dialogs.shown().first().text, ActionTexts::restoreQuestion(1, label(archived)));
     EXPECT_EQ(outcome.done, 1);
     EXPECT_EQ(office->localState(archived), 0);
-    EXPECT_EQ(localValue(archived, "hitadd + hitmem").toInt(), 0);
-    EXPECT_EQ(SqlStore::toDateTime(localValue(archived, "showday")), office->clock.now());
+    EXPECT_EQ(office->localColumn(archived, "hitadd + hitmem").toInt(), 0);
+    EXPECT_EQ(SqlStore::toDateTime(office->localColumn(archived, "showday")), office->clock.now());
     EXPECT_EQ(office->localState(published), 3);
     EXPECT_EQ(office->serverState(published), 3);
 
@@ -379,8 +375,8 @@ TEST_P(ListingActionsTest, RestoreBringsArchivedListingsBackAndTheChargeChangesE
     EXPECT_EQ(
         office->actions().changeInCharge(TestOffice::picks({archived, published}), "st2", "박과장").done, 2);
     EXPECT_EQ(office->dialogs.lastText(), QStringLiteral("담당자를 변경하였습니다."));
-    EXPECT_EQ(localValue(archived, "subid").toString(), QStringLiteral("st2"));
-    EXPECT_EQ(localValue(published, "subid").toString(), QStringLiteral("st2"));
+    EXPECT_EQ(office->localColumn(archived, "subid").toString(), QStringLiteral("st2"));
+    EXPECT_EQ(office->localColumn(published, "subid").toString(), QStringLiteral("st2"));
     EXPECT_EQ(office->serverColumn(published, "subid").toString(), QStringLiteral("st2"));
 }
 
@@ -513,7 +509,7 @@ TEST_P(ListingActionsPicturesTest, ArchivingAClubAndInternetListingRemovesItsCop
     EXPECT_EQ(office->dialogs.lastText(), QStringLiteral("매물보관함으로 이동작업 (1)건을 완료하였습니다."));
     EXPECT_EQ(outcome.done, 1);
     EXPECT_EQ(office->localState(number), 2);
-    EXPECT_EQ(localValue(number, "hitadd + hitmem").toInt(), 0);
+    EXPECT_EQ(office->localColumn(number, "hitadd + hitmem").toInt(), 0);
     EXPECT_EQ(office->serverState(number), std::nullopt);
     EXPECT_EQ(
         office->server()

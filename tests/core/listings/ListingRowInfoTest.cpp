@@ -1,5 +1,6 @@
 #include "core/listings/ListingRowInfo.h"
 #include "ListsOffice.h"
+#include "TestFiles.h"
 #include "core/pictures/PictureStore.h"
 
 #include <QDir>
@@ -10,12 +11,6 @@ using namespace teran;
 using namespace teran::test;
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 class ListingRowInfoTest : public ListsTest {
 protected:

@@ -1,4 +1,5 @@
 #include "core/listings/ListingSheetPrint.h"
+#include "TestFiles.h"
 #include "TestOffice.h"
 
 #include <QDir>
@@ -49,10 +50,7 @@ protected:
 // folder and the office at the foot; what cannot be printed says why.
 TEST_P(ListingSheetPrintTest, AnOwnListingPrintsWithItsPicturesAndTheOffice) {
     const QString files = session->dataFolder().files();
-    QFile picture(QDir(files).filePath(QStringLiteral("off1_1.jpg")));
-    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
-    picture.write("jpg");
-    picture.close();
+    ASSERT_TRUE(writeFile(QDir(files).filePath(QStringLiteral("off1_1.jpg")), "jpg"));
     const int number = insertLocal(session->listingStore(), {{"id", "off1"},
                                                              {"tb", "villa"},
                                                              {"ty", "W"},

@@ -19,10 +19,6 @@ const QString kOffice = QStringLiteral("desks1x");
 constexpr int kPerDesk = 400;
 constexpr int kInserted = 200;
 
-QString env(const char* name) {
-    return qEnvironmentVariable(name);
-}
-
 ListingRow listing(int state) {
     return {{"tb", "apt"},    {"ty", "M"},           {"id", kOffice},    {"subid", kOffice},
             {"state", state}, {"cboname", "래미안"}, {"money_m", 50000}, {"uname", "홍길동"}};
@@ -36,7 +32,7 @@ int runDesk() {
     if (!desk)
         return 3;
     Session& session = *desk;
-    if (env("TERAN_DESK_ROLE") == QLatin1String("insert")) {
+    if (qEnvironmentVariable("TERAN_DESK_ROLE") == QLatin1String("insert")) {
         int failed = 0;
         for (int i = 0; i < kInserted; ++i) {
             try {
@@ -49,7 +45,8 @@ int runDesk() {
         return 0;
     }
     QList<ListingPick> picks;
-    for (int n = env("TERAN_DESK_FROM").toInt(); n <= env("TERAN_DESK_TO").toInt(); ++n)
+    for (int n = qEnvironmentVariable("TERAN_DESK_FROM").toInt();
+         n <= qEnvironmentVariable("TERAN_DESK_TO").toInt(); ++n)
         picks << ListingPick{n, QStringLiteral("매물%1").arg(n)};
     ListingActions actions(session, [] { return std::unique_ptr<PictureStore>(); });
     dialogs.answerNext(DialogAnswer::Yes);

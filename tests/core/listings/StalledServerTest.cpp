@@ -2,6 +2,7 @@
 // a cable pulled mid-way): every network step ends within its limit, and a batch does not pay the
 // limit again for each of its rows.
 #include "TestCertificates.h"
+#include "TestFiles.h"
 #include "TestFtpServer.h"
 #include "TestServices.h"
 #include "core/pictures/ListingImageName.h"
@@ -48,11 +49,9 @@ protected:
             GTEST_SKIP() << "python3 with pyftpdlib is not installed (scripts/deps.sh)";
         ASSERT_TRUE(m_data.isValid());
         ASSERT_TRUE(QDir().mkpath(m_data.filePath(QStringLiteral("files"))));
-        for (int i = 0; i < 10; ++i) {
-            QFile picture(m_data.filePath(QStringLiteral("files/") + name(i)));
-            ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
-            picture.write(QByteArray(2048, static_cast<char>(i)));
-        }
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(writeFile(m_data.filePath(QStringLiteral("files/") + name(i)),
+                                  QByteArray(2048, static_cast<char>(i))));
     }
 
     static QString name(int i) { return QStringLiteral("stall_%1.jpg").arg(i); }

@@ -1,4 +1,5 @@
 #include "core/maintenance/ListingCsvImport.h"
+#include "TestFiles.h"
 #include "TestOffice.h"
 #include "core/listings/ListSpreadsheet.h"
 #include "core/maintenance/BackupActions.h"
@@ -45,9 +46,7 @@ protected:
     int listings() { return office->local().scalar("SELECT COUNT(*) FROM maemul").toInt(); }
     QString write(const QString& text) {
         const QString path = dir.filePath(QStringLiteral("office%1.csv").arg(++files));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+        EXPECT_TRUE(writeFile(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8()));
         return path;
     }
     QList<int> import(const QString& path, const QStringList& mapping) {

@@ -1,4 +1,5 @@
 #include "core/maintenance/ListingTextTransfer.h"
+#include "TestFiles.h"
 #include "TestServices.h"
 #include "core/listing/ListingColumns.h"
 #include "core/listing/ListingRepository.h"
@@ -61,15 +62,6 @@ protected:
     }
 
     QString file(const QString& name) const { return dir.filePath(name); }
-    static QByteArray bytesOf(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void write(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     static ExportChoice all() {
         ExportChoice choice;
         choice.types = {"apt", "villa"};
@@ -89,7 +81,7 @@ protected:
 TEST_P(ListingTextTransferTest, ListingsTravelThroughTheFileUnchanged) {
     insertLocalBulk(source->store(), {everyColumn(1, 2), everyColumn(2, 0), everyColumn(3, 2)});
     ASSERT_EQ(exportListings(source->store(), all(), file("out.txt")), 3);
-    const QByteArray written = bytesOf(file("out.txt"));
+    const QByteArray written = readFile(file("out.txt"));
     const QList<QByteArray> lines = written.split('\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].endsWith("\t\r"));
@@ -99,7 +91,7 @@ TEST_P(ListingTextTransferTest, ListingsTravelThroughTheFileUnchanged) {
     const QList<int> numbers = importListings(target->store(), file("out.txt"), "imp", "imp-staff");
     EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
     ASSERT_EQ(exportListings(target->store(), all(), file("again.txt")), 3);
-    EXPECT_EQ(bytesOf(file("again.txt")), written) << "the same 140 values come back";
+    EXPECT_EQ(readFile(file("again.txt")), written) << "the same 140 values come back";
     const std::optional<ListingRow> first = readLocal(target->store(), numbers[0]);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->value("id").toString(), "imp");
@@ -112,10 +104,10 @@ TEST_P(ListingTextTransferTest, ListingsTravelThroughTheFileUnchanged) {
 TEST_P(ListingTextTransferTest, AFaultyLineRefusesTheWholeFile) {
     insertLocalBulk(source->store(), {everyColumn(1, 0), everyColumn(2, 0)});
     ASSERT_EQ(exportListings(source->store(), all(), file("good.txt")), 2);
-    const QByteArray good = bytesOf(file("good.txt"));
+    const QByteArray good = readFile(file("good.txt"));
 
     const auto refusedAt = [&](const QByteArray& bytes, int line, const QString& column) {
-        write(file("bad.txt"), bytes);
+        ASSERT_TRUE(writeFile(file("bad.txt"), bytes));
         try {
             importListings(target->store(), file("bad.txt"), "imp", "imp");
             ADD_FAILURE() << "imported";

@@ -1,6 +1,7 @@
 #include "core/maintenance/OfficeBackup.h"
 #include "DemoSeed.h"
 #include "OfficeContents.h"
+#include "TestFiles.h"
 #include "TestServices.h"
 #include "core/listing/ListingRepository.h"
 #include "core/maintenance/AutoBackup.h"
@@ -36,16 +37,9 @@ protected:
                 seedDemo(office, server->store(), FixedClock{QDateTime(QDate(2026, 12, 9), QTime(9, 0))}));
             insertLocal(office, {{"tb", "apt"}, {"ty", "M"}, {"note", "줄\r\n바꿈 'O''Brien'"}});
         }
-        write(data.files() + QStringLiteral("demo-1_1.jpg"), "picture one");
-        write(data.files() + QStringLiteral("3/demo-3_b1.jpg"), "box picture");
-        write(data.rd() + QStringLiteral("layout.ini"), "[grid]\nwidth=120\n");
-    }
-
-    static void write(const QString& path, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(writeFile(data.files() + QStringLiteral("demo-1_1.jpg"), "picture one"));
+        ASSERT_TRUE(writeFile(data.files() + QStringLiteral("3/demo-3_b1.jpg"), "box picture"));
+        ASSERT_TRUE(writeFile(data.rd() + QStringLiteral("layout.ini"), "[grid]\nwidth=120\n"));
     }
 
     // The office database's rows, read through a connection of its own that is closed again.
@@ -79,8 +73,8 @@ protected:
         office.open(StoreUrl::sqliteFile(data.listingStoreFile()));
         office.execute(
             QStringLiteral("DELETE FROM maemul WHERE table_idx = (SELECT MIN(table_idx) FROM maemul)"));
-        write(data.files() + QStringLiteral("demo-1_1.jpg"), "another picture");
-        write(data.files() + QStringLiteral("demo-9_1.jpg"), "new");
+        ASSERT_TRUE(writeFile(data.files() + QStringLiteral("demo-1_1.jpg"), "another picture"));
+        ASSERT_TRUE(writeFile(data.files() + QStringLiteral("demo-9_1.jpg"), "new"));
     }
 
     OfficeBackup backup() const {
@@ -197,7 +191,7 @@ TEST_F(OfficeBackupTest, ACancelledOrRefusedBackupLeavesNoFolderBehind) {
               QStringList());
 
     const QString used = folder(QStringLiteral("used"));
-    write(QDir(used).filePath(QStringLiteral("mine.txt")), "the user's own");
+    ASSERT_TRUE(writeFile(QDir(used).filePath(QStringLiteral("mine.txt")), "the user's own"));
     EXPECT_THROW(backup().backupTo(used), BackupError);
     EXPECT_EQ(filesOf(used), QStringList{QStringLiteral("mine.txt=the user's own")});
 

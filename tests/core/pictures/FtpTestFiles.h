@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestCertificates.h"
+#include "TestFiles.h"
 #include "TestServices.h"
 #include "core/pictures/FtpError.h"
 #include "core/pictures/PictureStore.h"
@@ -23,17 +24,6 @@ inline QByteArray binarySample(qsizetype size) {
         bytes.append(i % 5 == 0 ? tricky : QByteArray(1, static_cast<char>(i % 256)));
     bytes.truncate(size);
     return bytes;
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Where a remote path of the FTP account lies on this machine.

@@ -83,9 +83,9 @@ TEST_F(ClsFtpTlsTest, AVerifiedServerServesEverythingInsideTls) {
     ASSERT_FALSE(refused) << refused->text().toStdString();
 
     const QByteArray bytes = binarySample(50'000);
-    ASSERT_TRUE(writeBytes(m_local.filePath(QStringLiteral("up.jpg")), bytes));
+    ASSERT_TRUE(writeFile(m_local.filePath(QStringLiteral("up.jpg")), bytes));
     ftp.SimpleFtpPutFile(m_local.filePath(QStringLiteral("up.jpg")), QStringLiteral("docs/files/tls_1.jpg"));
-    EXPECT_EQ(readBytes(QDir(m_server->root()).filePath(QStringLiteral("docs/files/tls_1.jpg"))), bytes);
+    EXPECT_EQ(readFile(QDir(m_server->root()).filePath(QStringLiteral("docs/files/tls_1.jpg"))), bytes);
     ftp.DeleteFTPFile(QStringLiteral("docs/files/tls_1.jpg"));
     EXPECT_FALSE(m_server->holds(QStringLiteral("docs/files/tls_1.jpg")));
     ftp.CloseConnection();
@@ -201,7 +201,7 @@ TEST_F(ClsFtpTlsTest, TwoServersSideBySideBothServe) {
     for (auto [ftp, server] : {std::pair{&a, &one}, std::pair{&b, &two}})
         openTrusting(*ftp, QStringLiteral("127.0.0.1"), server->port(), QStringLiteral("vendor"), kPassword,
                      m_good.caFile);
-    ASSERT_TRUE(writeBytes(m_local.filePath(QStringLiteral("p.jpg")), binarySample(20'000)));
+    ASSERT_TRUE(writeFile(m_local.filePath(QStringLiteral("p.jpg")), binarySample(20'000)));
     for (int round = 0; round < 3; ++round)
         for (auto [ftp, server] : {std::pair{&a, &one}, std::pair{&b, &two}}) {
             const QString remote = QStringLiteral("docs/files/side_%1.jpg").arg(round);

@@ -47,7 +47,7 @@ TEST(PictureFileTest, FilesThatAreNoPicturesAreRefusedWithTheReason) {
     QTemporaryDir dir;
     const auto file = [&](const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(writeBytes(path, bytes));
+        EXPECT_TRUE(writeFile(path, bytes));
         return path;
     };
     QByteArray noise(4096, '\0');

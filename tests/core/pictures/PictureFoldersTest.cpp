@@ -49,7 +49,7 @@ protected:
     }
     QString localPicture(const QString& name, const QByteArray& bytes = "picture bytes") {
         const QString path = data.filePath(QStringLiteral("files/") + name);
-        EXPECT_TRUE(writeBytes(path, bytes));
+        EXPECT_TRUE(writeFile(path, bytes));
         return path;
     }
     std::unique_ptr<clsFTP> loggedIn(const QString& id, const QString& password) {
@@ -96,8 +96,8 @@ TEST_F(PictureFoldersTest, AnOfficeCannotTouchAnotherOfficesPictures) {
     const QString ofB = ListingImageName(officeB, 5, mainPictureSuffix(1), QStringLiteral("b.jpg"));
     const QString legacyOfB =
         legacyListingImageStem(officeB, 6, mainPictureSuffix(1)) + QStringLiteral(".jpg");
-    ASSERT_TRUE(writeBytes(disk(ofB), "B's picture"));
-    ASSERT_TRUE(writeBytes(disk(legacyOfB), "B's old picture"));
+    ASSERT_TRUE(writeFile(disk(ofB), "B's picture"));
+    ASSERT_TRUE(writeFile(disk(legacyOfB), "B's old picture"));
     server->data().execute(
         QStringLiteral("INSERT INTO maemul(id, sub_idx, tb, state, imgname1) VALUES(?, 6, 'apt', 1, ?)"),
         {officeB, legacyOfB});
@@ -117,8 +117,8 @@ TEST_F(PictureFoldersTest, AnOfficeCannotTouchAnotherOfficesPictures) {
     }));
     EXPECT_TRUE(refused([&] { a->SimpleFtpPutFile(upload, QStringLiteral("docs/files/new_1.jpg")); }))
         << "nothing new goes beside the old pictures";
-    EXPECT_EQ(readBytes(disk(ofB)), QByteArray("B's picture"));
-    EXPECT_EQ(readBytes(disk(legacyOfB)), QByteArray("B's old picture"));
+    EXPECT_EQ(readFile(disk(ofB)), QByteArray("B's picture"));
+    EXPECT_EQ(readFile(disk(legacyOfB)), QByteArray("B's old picture"));
     // Everyone reads every picture: the shared lists show them.
     EXPECT_EQ(a->FtpFileSize(QStringLiteral("docs/files/") + pictureFolderOf(ofB) + ofB), qint64(11));
 }
@@ -152,7 +152,7 @@ TEST_F(PictureFoldersTest, OldPicturesBelongToTheOfficeTheServersRecordsName) {
         {offa, ListingImageName(offa, 7, imageBoxSuffix(0), QStringLiteral("x.jpg")) + QStringLiteral("|") +
                    boxOfOffa});
     for (const QString& name : {ofOffa1, copyOfOffa, boxOfOffa, unrecorded})
-        ASSERT_TRUE(writeBytes(disk(name), "old " + name.toUtf8()));
+        ASSERT_TRUE(writeFile(disk(name), "old " + name.toUtf8()));
     const QString upload = localPicture(QStringLiteral("new.jpg"), "new bytes");
     const QString old = QStringLiteral("docs/files/");
 
@@ -161,17 +161,17 @@ TEST_F(PictureFoldersTest, OldPicturesBelongToTheOfficeTheServersRecordsName) {
     EXPECT_TRUE(refused([&] { a->DeleteFTPFile(old + ofOffa1); }));
     EXPECT_TRUE(refused([&] { a->RenameFTPFile(old + ofOffa1, old + offa + QStringLiteral("/mine.jpg")); }));
     EXPECT_TRUE(refused([&] { a->SimpleFtpPutFile(upload, old + ofOffa1); }));
-    EXPECT_EQ(readBytes(disk(ofOffa1)), "old " + ofOffa1.toUtf8());
+    EXPECT_EQ(readFile(disk(ofOffa1)), "old " + ofOffa1.toUtf8());
     // Nothing of the server names this one: its name alone proves nothing.
     EXPECT_TRUE(refused([&] { a->DeleteFTPFile(old + unrecorded); }));
     EXPECT_TRUE(QFile::exists(disk(unrecorded)));
 
     // Its own, by the listing's copy and by the image box.
     EXPECT_FALSE(refused([&] { a->SimpleFtpPutFile(upload, old + copyOfOffa); }));
-    EXPECT_EQ(readBytes(disk(copyOfOffa)), QByteArray("new bytes"));
+    EXPECT_EQ(readFile(disk(copyOfOffa)), QByteArray("new bytes"));
     const QString moved = offa + QStringLiteral("/") + ListingImageName(offa, 7, imageBoxSuffix(1), "x.jpg");
     EXPECT_FALSE(refused([&] { a->RenameFTPFile(old + boxOfOffa, old + moved); }));
-    EXPECT_EQ(readBytes(ftpDiskPath(service, old + moved)), "old " + boxOfOffa.toUtf8());
+    EXPECT_EQ(readFile(ftpDiskPath(service, old + moved)), "old " + boxOfOffa.toUtf8());
     // ... but not out of its folder under a name nobody recorded.
     EXPECT_TRUE(refused([&] { a->RenameFTPFile(old + moved, old + unrecorded + QStringLiteral("x")); }));
     EXPECT_FALSE(refused([&] { a->DeleteFTPFile(old + copyOfOffa); }));

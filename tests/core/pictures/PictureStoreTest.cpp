@@ -73,11 +73,11 @@ TEST_F(PictureStoreTest, PicturesGoUpScaledAndTurnedAndAreServedOverTheWeb) {
     writer.setTransformation(QImageIOHandler::TransformationRotate90); // held upright
     QDir().mkpath(QFileInfo(localFile(large)).absolutePath());
     ASSERT_TRUE(writer.write(photo)) << writer.errorString().toStdString();
-    const QByteArray original = readBytes(localFile(large));
+    const QByteArray original = readFile(localFile(large));
     const QString small = pictureName(QStringLiteral(".png"));
     QImage(800, 600, QImage::Format_RGB32).save(localFile(small));
     const QString gif = pictureName(QStringLiteral("_사진.gif"));
-    ASSERT_TRUE(writeBytes(localFile(gif), binarySample(40'000)));
+    ASSERT_TRUE(writeFile(localFile(gif), binarySample(40'000)));
 
     ASSERT_TRUE(m_store->FtpOpen()) << m_store->lastError().toStdString();
     for (const QString& name : {large, small, gif})
@@ -87,14 +87,14 @@ TEST_F(PictureStoreTest, PicturesGoUpScaledAndTurnedAndAreServedOverTheWeb) {
     QImageReader sent(remoteDisk(large));
     sent.setAutoTransform(true);
     EXPECT_EQ(sent.read().size(), QSize(960, 1920));
-    EXPECT_EQ(readBytes(localFile(large)), original);
-    EXPECT_EQ(readBytes(remoteDisk(small)), readBytes(localFile(small)));
-    EXPECT_EQ(readBytes(remoteDisk(gif)), readBytes(localFile(gif)));
+    EXPECT_EQ(readFile(localFile(large)), original);
+    EXPECT_EQ(readFile(remoteDisk(small)), readFile(localFile(small)));
+    EXPECT_EQ(readFile(remoteDisk(gif)), readFile(localFile(gif)));
 
     ASSERT_FALSE(QFileInfo::exists(m_store->TmpImgDir()));
     const QString path = m_store->DownloadPicture(gif);
     EXPECT_EQ(path, m_data.filePath(QStringLiteral("TmpImgDownLoadFile/") + gif));
-    EXPECT_EQ(readBytes(path), readBytes(localFile(gif)));
+    EXPECT_EQ(readFile(path), readFile(localFile(gif)));
     EXPECT_TRUE(m_log.isEmpty()) << m_log.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -112,9 +112,9 @@ TEST_F(PictureStoreTest, FailedCommandsAreReportedNotSwallowed) {
     EXPECT_TRUE(m_log.last().endsWith(QStringLiteral(" => PictureStore")));
     EXPECT_FALSE(QFileInfo::exists(remoteDisk(name)));
 
-    ASSERT_TRUE(writeBytes(localFile(name), ""));
+    ASSERT_TRUE(writeFile(localFile(name), ""));
     EXPECT_FALSE(m_store->FtpCommand(QStringLiteral("up"), kTable, name)) << "an empty file is no picture";
-    ASSERT_TRUE(writeBytes(localFile(name), "x"));
+    ASSERT_TRUE(writeFile(localFile(name), "x"));
     EXPECT_FALSE(m_store->FtpCommand(QStringLiteral("up"), QStringLiteral("buyer"), name)); // no such table
     EXPECT_FALSE(m_store->FtpCommand(QStringLiteral("up"), kTable, QStringLiteral("../") + name));
     EXPECT_FALSE(m_store->FtpCommand(QStringLiteral("up"), kTable, name, QStringLiteral("a/b.jpg")));
@@ -126,8 +126,8 @@ TEST_F(PictureStoreTest, FailedCommandsAreReportedNotSwallowed) {
 TEST_F(PictureStoreTest, DeleteRemovesThePictureAndAMissingOneCountsAsDeleted) {
     const QString name = pictureName();
     const QString other = pictureName();
-    ASSERT_TRUE(writeBytes(remoteDisk(name), "x"));
-    ASSERT_TRUE(writeBytes(remoteDisk(other), "y"));
+    ASSERT_TRUE(writeFile(remoteDisk(name), "x"));
+    ASSERT_TRUE(writeFile(remoteDisk(other), "y"));
     ASSERT_TRUE(m_store->FtpOpen());
 
     EXPECT_TRUE(m_store->FtpCommand(QStringLiteral("del"), kTable, name));
@@ -150,7 +150,7 @@ TEST_F(PictureStoreTest, FailedDownloadLeavesNoFile) {
     const QString name = pictureName();
     ASSERT_TRUE(QDir().mkpath(m_store->TmpImgDir()));
     // An older copy must not pass for the server's picture either.
-    ASSERT_TRUE(writeBytes(QDir(m_store->TmpImgDir()).filePath(name), "stale"));
+    ASSERT_TRUE(writeFile(QDir(m_store->TmpImgDir()).filePath(name), "stale"));
 
     EXPECT_TRUE(m_store->DownloadPicture(name).isEmpty());
     EXPECT_TRUE(QDir(m_store->TmpImgDir()).isEmpty())

@@ -62,25 +62,25 @@ TEST_F(ClsFtpTest, PutAndGetRoundTripBytesAndHangulNames) {
     const QString target =
         remote(QStringLiteral("docs/files/"), QStringLiteral("put"), QStringLiteral("_한글 사진.jpg"));
     const QByteArray bytes = binarySample(70'000);
-    ASSERT_TRUE(writeBytes(local(QStringLiteral("source.jpg")), bytes));
+    ASSERT_TRUE(writeFile(local(QStringLiteral("source.jpg")), bytes));
 
     m_ftp.SimpleFtpPutFile(local(QStringLiteral("source.jpg")), target);
-    EXPECT_EQ(readBytes(disk(target)), bytes);
+    EXPECT_EQ(readFile(disk(target)), bytes);
     EXPECT_EQ(m_ftp.FtpFileSize(target), std::optional<qint64>(bytes.size()));
     EXPECT_EQ(m_ftp.FtpFileSize(target + QStringLiteral(".none")), std::nullopt);
     EXPECT_FALSE(m_ftp.FtpIsFolder(target));
     EXPECT_TRUE(m_ftp.FtpIsFolder(QStringLiteral("docs/files")));
 
     m_ftp.SimpleFtpGetFile(target, local(QStringLiteral("back.jpg")));
-    EXPECT_EQ(readBytes(local(QStringLiteral("back.jpg"))), bytes);
+    EXPECT_EQ(readFile(local(QStringLiteral("back.jpg"))), bytes);
 
     const QByteArray shorter = binarySample(10);
-    ASSERT_TRUE(writeBytes(local(QStringLiteral("source.jpg")), shorter));
+    ASSERT_TRUE(writeFile(local(QStringLiteral("source.jpg")), shorter));
     m_ftp.SimpleFtpPutFile(local(QStringLiteral("source.jpg")), target);
-    EXPECT_EQ(readBytes(disk(target)), shorter);
+    EXPECT_EQ(readFile(disk(target)), shorter);
 
     // An empty file is a file too.
-    ASSERT_TRUE(writeBytes(local(QStringLiteral("empty")), {}));
+    ASSERT_TRUE(writeFile(local(QStringLiteral("empty")), {}));
     m_ftp.SimpleFtpPutFile(local(QStringLiteral("empty")), target);
     m_ftp.SimpleFtpGetFile(target, local(QStringLiteral("back.jpg")));
     EXPECT_TRUE(QFileInfo::exists(disk(target)));
@@ -91,9 +91,9 @@ TEST_F(ClsFtpTest, PutAndGetRoundTripBytesAndHangulNames) {
 TEST_F(ClsFtpTest, PutMakesMissingFoldersAndFailuresNameTheOperation) {
     const QString folder = remote(QStringLiteral("docs/"), QStringLiteral("newdir"));
     const QString target = folder + QStringLiteral("/깊은/b/x.gif");
-    ASSERT_TRUE(writeBytes(local(QStringLiteral("x.gif")), "GIF89a"));
+    ASSERT_TRUE(writeFile(local(QStringLiteral("x.gif")), "GIF89a"));
     m_ftp.SimpleFtpPutFile(local(QStringLiteral("x.gif")), target);
-    EXPECT_EQ(readBytes(disk(target)), QByteArray("GIF89a"));
+    EXPECT_EQ(readFile(disk(target)), QByteArray("GIF89a"));
 
     std::optional<FtpError> error =
         ftpFailure([&] { m_ftp.SimpleFtpPutFile(local(QStringLiteral("no such file")), target); });
@@ -101,17 +101,17 @@ TEST_F(ClsFtpTest, PutMakesMissingFoldersAndFailuresNameTheOperation) {
     EXPECT_EQ(error->code(), CURLE_READ_ERROR);
     EXPECT_TRUE(error->text().startsWith(QStringLiteral("SimpleFtpPutFile error code: 26 Message: ")))
         << error->what();
-    EXPECT_EQ(readBytes(disk(target)), QByteArray("GIF89a"));
+    EXPECT_EQ(readFile(disk(target)), QByteArray("GIF89a"));
 
     // A failed get keeps the local file as it was.
-    ASSERT_TRUE(writeBytes(local(QStringLiteral("keep.gif")), "old"));
+    ASSERT_TRUE(writeFile(local(QStringLiteral("keep.gif")), "old"));
     error = ftpFailure([&] {
         m_ftp.SimpleFtpGetFile(folder + QStringLiteral("/missing.gif"), local(QStringLiteral("keep.gif")));
     });
     ASSERT_TRUE(error) << "getting a missing remote file must fail";
     EXPECT_TRUE(error->text().startsWith(QStringLiteral("SimpleFtpGetFile error code: ")));
     EXPECT_EQ(error->replyCode(), 550) << error->what();
-    EXPECT_EQ(readBytes(local(QStringLiteral("keep.gif"))), QByteArray("old"));
+    EXPECT_EQ(readFile(local(QStringLiteral("keep.gif"))), QByteArray("old"));
     // No temporary file is left behind.
     EXPECT_EQ(QDir(m_local.path()).entryList(QDir::Files),
               QStringList({QStringLiteral("keep.gif"), QStringLiteral("x.gif")}));
@@ -123,7 +123,7 @@ TEST_F(ClsFtpTest, ChunkedTransfersReportEveryBlockUpToTheTotal) {
     const qint64 size = 100'000;
     const qint64 block = 8192;
     const QByteArray bytes = binarySample(size);
-    ASSERT_TRUE(writeBytes(local(QStringLiteral("big.jpg")), bytes));
+    ASSERT_TRUE(writeFile(local(QStringLiteral("big.jpg")), bytes));
 
     std::vector<Step> steps;
     QObject::connect(&m_ftp, &clsFTP::progress, [&](qint64 done, qint64 total) {
@@ -143,12 +143,12 @@ TEST_F(ClsFtpTest, ChunkedTransfersReportEveryBlockUpToTheTotal) {
     };
 
     m_ftp.FtpPutFileChunked(local(QStringLiteral("big.jpg")), target, block);
-    EXPECT_EQ(readBytes(disk(target)), bytes);
+    EXPECT_EQ(readFile(disk(target)), bytes);
     checkSteps("put");
 
     steps.clear();
     m_ftp.FtpGetFileChunked(target, local(QStringLiteral("back.jpg")), block);
-    EXPECT_EQ(readBytes(local(QStringLiteral("back.jpg"))), bytes);
+    EXPECT_EQ(readFile(local(QStringLiteral("back.jpg"))), bytes);
     checkSteps("get");
 }
 
@@ -159,12 +159,12 @@ TEST_F(ClsFtpTest, RenameAndDeleteOnTheReusedConnection) {
         remote(QStringLiteral("docs/files/"), QStringLiteral("ren"), QStringLiteral("_원본.jpg"));
     const QString to =
         remote(QStringLiteral("docs/files/"), QStringLiteral("ren"), QStringLiteral("_새이름.jpg"));
-    ASSERT_TRUE(writeBytes(local(QStringLiteral("r.jpg")), "picture"));
+    ASSERT_TRUE(writeFile(local(QStringLiteral("r.jpg")), "picture"));
     m_ftp.SimpleFtpPutFile(local(QStringLiteral("r.jpg")), from);
 
     m_ftp.RenameFTPFile(from, to);
     EXPECT_FALSE(QFileInfo::exists(disk(from)));
-    EXPECT_EQ(readBytes(disk(to)), QByteArray("picture"));
+    EXPECT_EQ(readFile(disk(to)), QByteArray("picture"));
 
     m_ftp.DeleteFTPFile(to);
     EXPECT_FALSE(QFileInfo::exists(disk(to)));
@@ -191,8 +191,8 @@ TEST_F(ClsFtpTest, MakeListAndRemoveFolders) {
     EXPECT_EQ(smuggled->code(), CURLE_URL_MALFORMAT);
     EXPECT_TRUE(QFileInfo(disk(folder)).isDir());
 
-    ASSERT_TRUE(writeBytes(disk(folder + QStringLiteral("/a b.jpg")), binarySample(1234)));
-    ASSERT_TRUE(writeBytes(disk(folder + QStringLiteral("/사진.GIF")), {}));
+    ASSERT_TRUE(writeFile(disk(folder + QStringLiteral("/a b.jpg")), binarySample(1234)));
+    ASSERT_TRUE(writeFile(disk(folder + QStringLiteral("/사진.GIF")), {}));
     m_ftp.CreateFTPDirectory(folder + QStringLiteral("/sub"));
 
     for (const bool mlsd : {true, false}) {

@@ -22,10 +22,6 @@ namespace {
 const QString kOffice = QStringLiteral("killed1x");
 constexpr int kEach = 150; // listings to publish, to withdraw and to delete
 
-QString env(const char* name) {
-    return qEnvironmentVariable(name);
-}
-
 ListingRow listing(int state) {
     return {{"tb", "apt"},    {"ty", "M"},         {"id", kOffice},    {"subid", kOffice},
             {"state", state}, {"cboname", "자이"}, {"money_m", 70000}, {"uname", "김매도"}};
@@ -53,7 +49,7 @@ int runDesk() {
         return 3;
     ListingActions actions(*session, [] { return std::unique_ptr<PictureStore>(); });
     SqlStore& local = session->listingStore();
-    const int first = env("TERAN_KILL_FIRST").toInt();
+    const int first = qEnvironmentVariable("TERAN_KILL_FIRST").toInt();
     for (int n : numbersWhere(local, QStringLiteral("state = 0"), first, first + kEach - 1)) {
         dialogs.answerNext(DialogAnswer::Yes);
         actions.publish(TestOffice::picks({n}), PublicationState::Internet);

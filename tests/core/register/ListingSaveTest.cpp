@@ -1,4 +1,5 @@
 #include "core/register/ListingSave.h"
+#include "TestFiles.h"
 #include "TestOffice.h"
 #include "core/listing/TypeFields.h"
 #include "core/publication/OutboxSender.h"
@@ -47,9 +48,7 @@ protected:
 
     QString chosenFile(const QString& name) {
         const QString path = QDir(picked.path()).filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("picture " + name.toUtf8());
+        EXPECT_TRUE(writeFile(path, "picture " + name.toUtf8()));
         return path;
     }
 
@@ -75,11 +74,6 @@ protected:
             .split('|');
     }
 
-    QVariant local(int number, const char* column) {
-        return office->local().scalar(
-            QStringLiteral("SELECT `%1` FROM maemul WHERE table_idx = ?").arg(column), {number});
-    }
-
     std::unique_ptr<TestOffice> office;
     QTemporaryDir picked;
     QStringList logged;
@@ -98,7 +92,7 @@ TEST_P(ListingSaveTest, AServerThatFailsKeepsTheShareWaitingAndAFailedPictureIsL
     const ListingSaveResult lost = service().save(shared());
     EXPECT_TRUE(lost.saved());
     EXPECT_EQ(lost.sharing, ListingSaveResult::Sharing::Queued);
-    EXPECT_EQ(local(lost.number, "state").toInt(), 1);
+    EXPECT_EQ(office->localColumn(lost.number, "state").toInt(), 1);
     EXPECT_EQ(office->serverState(lost.number), std::nullopt);
     const QList<OutboxEntry> waiting = PublicationOutbox(office->local()).waiting();
     ASSERT_EQ(waiting.size(), 1);
@@ -146,7 +140,7 @@ TEST_P(ListingSaveTest, AServerThatFailsKeepsTheShareWaitingAndAFailedPictureIsL
     const ListingSaveResult offline = service(false).save(hidden);
     EXPECT_TRUE(offline.saved());
     EXPECT_EQ(offline.sharing, ListingSaveResult::Sharing::Queued);
-    EXPECT_EQ(local(offline.number, "state").toInt(), 1);
+    EXPECT_EQ(office->localColumn(offline.number, "state").toInt(), 1);
     EXPECT_EQ(office->serverState(offline.number), std::nullopt);
     EXPECT_EQ(OutboxSender(office->session(), {}, QStringLiteral("test => ")).sendWaiting().sent, 1);
     EXPECT_EQ(office->serverState(offline.number), 1);
@@ -171,9 +165,9 @@ TEST_P(ListingSaveTest, AnOfflineEditKeepsTheStateAndAnEditOfARowChangedElsewher
     EXPECT_TRUE(offline.saved());
     EXPECT_TRUE(offline.keptPublication);
     EXPECT_EQ(offline.sharing, ListingSaveResult::Sharing::Queued);
-    EXPECT_EQ(local(published.number, "state").toInt(), 1);
-    EXPECT_EQ(local(published.number, "hitadd").toInt(), 2);
-    EXPECT_EQ(local(published.number, "money_m").toLongLong(), 70000);
+    EXPECT_EQ(office->localColumn(published.number, "state").toInt(), 1);
+    EXPECT_EQ(office->localColumn(published.number, "hitadd").toInt(), 2);
+    EXPECT_EQ(office->localColumn(published.number, "money_m").toLongLong(), 70000);
     EXPECT_EQ(office->serverColumn(published.number, "money_m").toLongLong(), 85000)
         << "the copy waits for the server";
     EXPECT_EQ(OutboxSender(office->session(), {}, QStringLiteral("test => ")).sendWaiting().sent, 1);
@@ -184,10 +178,10 @@ TEST_P(ListingSaveTest, AnOfflineEditKeepsTheStateAndAnEditOfARowChangedElsewher
     updateLocal(office->local(), published.number, {{"money_m", 90000}}); // the other desk
     edit.fields.insert("money_m", 80000);
     EXPECT_EQ(service(false).save(edit).local, ListingSaveResult::Local::ChangedElsewhere);
-    EXPECT_EQ(local(published.number, "money_m").toLongLong(), 90000);
+    EXPECT_EQ(office->localColumn(published.number, "money_m").toLongLong(), 90000);
     edit.overwrite = true;
     EXPECT_TRUE(service(false).save(edit).saved());
-    EXPECT_EQ(local(published.number, "money_m").toLongLong(), 80000);
+    EXPECT_EQ(office->localColumn(published.number, "money_m").toLongLong(), 80000);
 }
 
 // A note typed in the form is the office's: another member reads it under the listing, and under

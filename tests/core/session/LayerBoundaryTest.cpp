@@ -101,22 +101,12 @@ TEST(LayerBoundaryTest, TheCoreIncludesNoWindowAndNoWidget) {
     EXPECT_TRUE(offending.isEmpty()) << offending.join(QLatin1Char('\n')).toStdString();
 }
 
-// The core's folders are layers: a folder builds on the ones below it and never reaches up or
-// sideways. The stores (store) know no listing, the listing record (listing) knows no session,
-// the session knows no pictures, lists or people; the way a change reaches the server
-// (publication) serves the lists and the registration alike, and the lists and the registration
-// never include each other.
-TEST(LayerBoundaryTest, CoreFoldersIncludeOnlyLowerLayers) {
-    const QHash<QString, int> layer{
-        {QStringLiteral("store"), 0},     {QStringLiteral("report"), 0},
-        {QStringLiteral("game"), 0},      {QStringLiteral("listing"), 1},
-        {QStringLiteral("session"), 2},   {QStringLiteral("pictures"), 3},
-        {QStringLiteral("online"), 3},    {QStringLiteral("publication"), 4},
-        {QStringLiteral("listings"), 5},  {QStringLiteral("register"), 5},
-        {QStringLiteral("contracts"), 6}, {QStringLiteral("maintenance"), 6},
-        {QStringLiteral("people"), 7},
-    };
-    const QString root = QStringLiteral("src/core");
+namespace {
+
+// The includes of the folders under src/<side> that reach a folder of the same or a higher layer,
+// and the folders no layer names.
+void expectLayered(const char* side, const QHash<QString, int>& layer) {
+    const QString root = QStringLiteral("src/") + QLatin1String(side);
     QStringList offending;
     QStringList unknownFolders;
     for (const Include& include : includesUnder(root)) {
@@ -125,7 +115,7 @@ TEST(LayerBoundaryTest, CoreFoldersIncludeOnlyLowerLayers) {
             unknownFolders << from;
             continue;
         }
-        const QString to = roomOf(include.name, QStringLiteral("core"));
+        const QString to = roomOf(include.name, QString::fromLatin1(side));
         if (!to.isEmpty() && to != from && (!layer.contains(to) || layer.value(to) >= layer.value(from)))
             offending << describe(include);
     }
@@ -134,33 +124,32 @@ TEST(LayerBoundaryTest, CoreFoldersIncludeOnlyLowerLayers) {
     EXPECT_TRUE(offending.isEmpty()) << offending.join(QLatin1Char('\n')).toStdString();
 }
 
+} // namespace
+
+// The core's folders are layers: a folder builds on the ones below it and never reaches up or
+// sideways. The stores (store) know no listing, the listing record (listing) knows no session,
+// the session knows no pictures, lists or people; the way a change reaches the server
+// (publication) serves the lists and the registration alike, and the lists and the registration
+// never include each other.
+TEST(LayerBoundaryTest, CoreFoldersIncludeOnlyLowerLayers) {
+    const QHash<QString, int> layer{
+        {"store", 0},     {"report", 0},      {"game", 0},        {"listing", 1},  {"session", 2},
+        {"pictures", 3},  {"online", 3},      {"publication", 4}, {"listings", 5}, {"register", 5},
+        {"contracts", 6}, {"maintenance", 6}, {"people", 7},
+    };
+    expectLayered("core", layer);
+}
+
 // The window folders are layers too: the widgets every window shares (widgets) use no window,
 // the windows' common pieces (session) only those, the windows of one concern use neither the
 // frame nor the windows that open them, and the frame window (shell) uses every window and none
 // uses it. The lists and the registration never include each other.
 TEST(LayerBoundaryTest, WindowFoldersIncludeOnlyLowerLayers) {
     const QHash<QString, int> layer{
-        {QStringLiteral("widgets"), 0},     {QStringLiteral("session"), 1},   {QStringLiteral("game"), 1},
-        {QStringLiteral("online"), 2},      {QStringLiteral("contracts"), 2}, {QStringLiteral("people"), 2},
-        {QStringLiteral("maintenance"), 2}, {QStringLiteral("listings"), 3},  {QStringLiteral("register"), 3},
-        {QStringLiteral("shell"), 4},
+        {"widgets", 0}, {"session", 1},     {"game", 1},     {"online", 2},   {"contracts", 2},
+        {"people", 2},  {"maintenance", 2}, {"listings", 3}, {"register", 3}, {"shell", 4},
     };
-    const QString root = QStringLiteral("src/ui");
-    QStringList offending;
-    QStringList unknownFolders;
-    for (const Include& include : includesUnder(root)) {
-        const QString from = folderOf(include.file, root);
-        if (!layer.contains(from)) {
-            unknownFolders << from;
-            continue;
-        }
-        const QString to = roomOf(include.name, QStringLiteral("ui"));
-        if (!to.isEmpty() && to != from && (!layer.contains(to) || layer.value(to) >= layer.value(from)))
-            offending << describe(include);
-    }
-    EXPECT_TRUE(unknownFolders.isEmpty())
-        << "give the new folder a layer: " << unknownFolders.join(u' ').toStdString();
-    EXPECT_TRUE(offending.isEmpty()) << offending.join(QLatin1Char('\n')).toStdString();
+    expectLayered("ui", layer);
 }
 
 // Every include of a header of the program names it from the one root, core/... or ui/..., so

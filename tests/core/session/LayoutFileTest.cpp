@@ -1,4 +1,5 @@
 #include "core/session/LayoutFile.h"
+#include "TestFiles.h"
 #include "core/session/StoreSetup.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace teran;
+using namespace teran::test;
 
 namespace {
 
@@ -19,11 +21,6 @@ protected:
     QByteArray contentOf(const LayoutFile& file) {
         QFile f(file.path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    void put(const LayoutFile& file, const QByteArray& content) {
-        QFile f(file.path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
     }
 
     QTemporaryDir dir;
@@ -105,8 +102,8 @@ TEST_F(LayoutFileTest, DamagedEntriesKeepTheirPlaceAndTheirColumnsDefault) {
     EXPECT_EQ(LayoutFile::parse(QByteArray("\x00\xff,25,", 6)), (Widths{std::nullopt, 25}));
 
     const LayoutFile file(folder, LayoutKind::Maesu, QStringLiteral("kim"));
-    put(file, "80,x,90,");
+    ASSERT_TRUE(writeFile(file.path(), "80,x,90,"));
     EXPECT_EQ(file.read(), (Widths{80, std::nullopt, 90}));
-    put(file, QByteArray(200 * 1024, '7'));
+    ASSERT_TRUE(writeFile(file.path(), QByteArray(200 * 1024, '7')));
     EXPECT_TRUE(file.read().isEmpty()) << "a huge file is not a layout";
 }

@@ -41,27 +41,23 @@ protected:
 
     SqlStore& store() { return local ? *local : scratch->store(); }
 
-    int rows(const QString& seting) {
-        return store()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM mem_seting WHERE seting = ?"), {seting})
-            .toInt();
-    }
-    int rows(const QString& seting, const char* userColumn, const QString& user) {
-        return store()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM mem_seting WHERE seting = ? AND %1 = ?")
-                        .arg(QLatin1String(userColumn)),
-                    {seting, user})
-            .toInt();
-    }
-    // The stored columns set1..set5 of the one row of a key (and user), nulls as "<null>".
-    QStringList stored(const QString& seting, const char* userColumn = nullptr, const QString& user = {}) {
+    // The rows of a key (and user) read as `what`.
+    QSqlQuery rowsOf(const char* what, const QString& seting, const char* userColumn, const QString& user) {
         QVariantList values{seting};
-        QString sql = QStringLiteral("SELECT set1, set2, set3, set4, set5 FROM mem_seting WHERE seting = ?");
+        QString sql = QStringLiteral("SELECT %1 FROM mem_seting WHERE seting = ?").arg(QLatin1String(what));
         if (userColumn) {
             sql += QStringLiteral(" AND %1 = ?").arg(QLatin1String(userColumn));
             values << user;
         }
-        QSqlQuery q = store().query(sql, values);
+        return store().query(sql, values);
+    }
+    int rows(const QString& seting, const char* userColumn = nullptr, const QString& user = {}) {
+        QSqlQuery q = rowsOf("COUNT(*)", seting, userColumn, user);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    // The stored columns set1..set5 of the one row of a key (and user), nulls as "<null>".
+    QStringList stored(const QString& seting, const char* userColumn = nullptr, const QString& user = {}) {
+        QSqlQuery q = rowsOf("set1, set2, set3, set4, set5", seting, userColumn, user);
         QStringList columns;
         if (q.next())
             for (int i = 0; i < 5; ++i)

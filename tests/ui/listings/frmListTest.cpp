@@ -1,5 +1,6 @@
 #include "ui/listings/frmList.h"
 #include "OwnListFixture.h"
+#include "TestFiles.h"
 #include "core/listings/ActionTexts.h"
 #include "core/session/SettingsStore.h"
 #include "ui/listings/frmSearchPrint.h"
@@ -122,10 +123,8 @@ TEST_F(frmListTest, ARowClickShowsPicturesOwnerAndLatestWork) {
         QStringLiteral("INSERT INTO mem_work(id, tb, tidx, addr, writeday, work) VALUES(?,?,?,?,?,?)"),
         {QStringLiteral("demo"), QStringLiteral("maemul"), number, QString(),
          QDateTime(QDate(2026, 3, 9), QTime(9, 0)), QStringLiteral("현장 확인")});
-    QFile picture(QDir(office->session().dataFolder().files()).filePath(QStringLiteral("p1.jpg")));
-    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
-    picture.write("jpg");
-    picture.close();
+    ASSERT_TRUE(
+        writeFile(QDir(office->session().dataFolder().files()).filePath(QStringLiteral("p1.jpg")), "jpg"));
 
     QSignalSpy chosen(window.get(), &ListWindow::rowChosen);
     clickRow(grid, 2);

@@ -1,5 +1,6 @@
 #include "ui/listings/frmSearch.h"
 #include "OwnListFixture.h"
+#include "WidgetControls.h"
 #include "ui/listings/SearchPanel.h"
 
 #include <QComboBox>
@@ -26,14 +27,7 @@ protected:
         QLineEdit* box = search->findChild<QLineEdit*>(QLatin1String(name));
         if (!box)
             box = search->findChild<QComboBox*>(QLatin1String(name))->lineEdit();
-        box->setFocus();
-        bool ascii = true;
-        for (QChar c : text)
-            ascii = ascii && c.unicode() < 128;
-        if (ascii)
-            QTest::keyClicks(box, text);
-        else
-            box->setText(text); // Hangul comes from the input method, not as keys
+        typeKeys(box, text);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ui/maintenance/frmSheetImport.h"
+#include "TestFiles.h"
 #include "TestOffice.h"
 #include "WidgetControls.h"
 #include "core/maintenance/BackupActions.h"
@@ -23,9 +24,7 @@ protected:
     int listings() { return office->local().scalar("SELECT COUNT(*) FROM maemul").toInt(); }
     QString write(const QString& name, const QString& text) {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
+        EXPECT_TRUE(writeFile(path, text.toUtf8()));
         return path;
     }
     std::unique_ptr<frmSheetImport> open(const QString& path) {

@@ -1,6 +1,7 @@
 #include "PdfText.h"
 #include "RecordingOutlets.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 #include "core/register/RegisterTexts.h"
 #include "ui/register/frmFilebox.h"
 #include "ui/register/frmImgBox.h"
@@ -17,23 +18,6 @@
 using namespace teran;
 using namespace teran::test;
 
-namespace {
-
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 // A file of a name the box holds is replaced only on Yes; No keeps the file that was there.
 TEST(frmFileboxTest, AFileOfTheSameNameIsReplacedOnlyWhenTheUserSaysSo) {
     QTemporaryDir files;
@@ -43,13 +27,14 @@ TEST(frmFileboxTest, AFileOfTheSameNameIsReplacedOnlyWhenTheUserSaysSo) {
     frmFilebox box(files.path(), 15, dialogs, outlets);
     EXPECT_TRUE(box.shownFiles().isEmpty());
 
-    dialogs.fileNext(writeFile(chosen.filePath("계약서.pdf"), "first"));
+    ASSERT_TRUE(writeFile(chosen.filePath("계약서.pdf"), "first"));
+    dialogs.fileNext(chosen.filePath("계약서.pdf"));
     box.cmdAdd_Click();
     EXPECT_EQ(box.shownFiles(), QStringList{"계약서.pdf"});
     const QString kept = files.filePath("15/계약서.pdf");
     EXPECT_EQ(readFile(kept), "first");
 
-    writeFile(chosen.filePath("계약서.pdf"), "second");
+    ASSERT_TRUE(writeFile(chosen.filePath("계약서.pdf"), "second"));
     dialogs.fileNext(chosen.filePath("계약서.pdf"));
     dialogs.answerNext(DialogAnswer::No);
     box.cmdAdd_Click();

@@ -6,6 +6,7 @@
 #include "ui/register/frmImgBox.h"
 
 #include "PdfText.h"
+#include "TestFiles.h"
 #include "TestOffice.h"
 #include "core/listings/ListingSheet.h"
 #include "core/register/LotListings.h"
@@ -59,10 +60,7 @@ protected:
         return window;
     }
 
-    void chooseType(frmInsert& window, const QString& tb) {
-        auto* type = control<QComboBox>(window, "cboTb");
-        type->setCurrentIndex(type->findData(tb));
-    }
+    static void chooseType(frmInsert& window, const QString& tb) { chooseData(window, "cboTb", tb); }
 
     // Types into a box as the user does, key by key, so that the key checks and computations run.
     void type(frmInsert& window, const char* name, const QString& text) {
@@ -80,13 +78,7 @@ protected:
         line->setFocus();
         line->selectAll();
         QTest::keyClick(line, Qt::Key_Backspace);
-        bool ascii = true;
-        for (QChar c : text)
-            ascii = ascii && c.unicode() < 128;
-        if (ascii)
-            QTest::keyClicks(line, text);
-        else
-            line->setText(text); // Hangul comes from the input method, not as keys
+        typeKeys(line, text);
     }
 
     // An apartment with the facts an internet advertisement needs.
@@ -128,15 +120,8 @@ protected:
     // A small picture in the format its name says.
     QString picture(const QString& name) {
         const QString path = QDir(picked.path()).filePath(name);
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        EXPECT_TRUE(image.save(path)) << name.toStdString();
+        EXPECT_TRUE(writePicture(path, Qt::blue)) << name.toStdString();
         return path;
-    }
-
-    QVariant local(int number, const char* column) {
-        return office->local().scalar(
-            QStringLiteral("SELECT `%1` FROM maemul WHERE table_idx = ?").arg(column), {number});
     }
 
     bool shownText(const QString& part) const {
@@ -175,16 +160,16 @@ TEST_P(frmInsertTest, ANewListingIsSharedWithItsPicturesAndUntickingSharingWithd
     save(*window);
 
     EXPECT_EQ(office->dialogs.lastText(), QStringLiteral("등록을 완료하였습니다. 계속등록하시겠습까?"));
-    EXPECT_EQ(local(1, "cboname").toString(), QStringLiteral("래미안"));
-    EXPECT_EQ(local(1, "money_m").toLongLong(), 85000);
-    EXPECT_EQ(local(1, "state").toInt(), 1);
+    EXPECT_EQ(office->localColumn(1, "cboname").toString(), QStringLiteral("래미안"));
+    EXPECT_EQ(office->localColumn(1, "money_m").toLongLong(), 85000);
+    EXPECT_EQ(office->localColumn(1, "state").toInt(), 1);
     ASSERT_EQ(office->serverState(1), 1);
     const QString published = pictureName(office->officeId(), 1, 1);
-    EXPECT_EQ(local(1, "imgname1").toString(), published);
+    EXPECT_EQ(office->localColumn(1, "imgname1").toString(), published);
     ASSERT_TRUE(QFile::exists(office->remotePicture(published)));
     EXPECT_TRUE(QFile::exists(office->remotePicture(pictureName(office->officeId(), 1, 2))));
     EXPECT_EQ(office->serverColumn(1, "addr2").toString(), QString());
-    EXPECT_EQ(local(1, "addr2").toString(), QStringLiteral("강남구"));
+    EXPECT_EQ(office->localColumn(1, "addr2").toString(), QStringLiteral("강남구"));
     EXPECT_FALSE(window->isVisible());
     office->server().execute("INSERT INTO filebox (ID, sub_idx, Img1) VALUES (?, 1, 'x.jpg')",
                              {office->officeId()});
@@ -203,7 +188,7 @@ TEST_P(frmInsertTest, ANewListingIsSharedWithItsPicturesAndUntickingSharingWithd
         0);
     EXPECT_FALSE(QFile::exists(office->remotePicture(published)));
     EXPECT_TRUE(QFile::exists(office->localPicture(published)));
-    EXPECT_EQ(local(1, "state").toInt(), 0);
+    EXPECT_EQ(office->localColumn(1, "state").toInt(), 0);
     EXPECT_FALSE(edit->isVisible());
 }
 
@@ -247,8 +232,8 @@ TEST_P(frmInsertTest, ProgressStatesAndUnsavedChangesAreAskedAbout) {
     type(*window, "ming", QStringLiteral("보류"));
     save(*window);
     ASSERT_EQ(office->dialogs.lastText(), QStringLiteral("등록을 완료하였습니다. 계속등록하시겠습까?"));
-    EXPECT_EQ(local(1, "ming").toString(), QStringLiteral("보류"));
-    ASSERT_EQ(local(1, "money_m").toLongLong(), 85000);
+    EXPECT_EQ(office->localColumn(1, "ming").toString(), QStringLiteral("보류"));
+    ASSERT_EQ(office->localColumn(1, "money_m").toLongLong(), 85000);
 
     auto edit = open({EditMode::Edit, 1});
     EXPECT_EQ(edit->windowTitle(), QStringLiteral("매물수정 - 1번"));
@@ -273,13 +258,13 @@ TEST_P(frmInsertTest, ProgressStatesAndUnsavedChangesAreAskedAbout) {
     type(*edit, "money_m", "91000");
     office->dialogs.answerNext(DialogAnswer::No); // discard
     EXPECT_TRUE(edit->close());
-    EXPECT_EQ(local(1, "money_m").toLongLong(), 85000);
+    EXPECT_EQ(office->localColumn(1, "money_m").toLongLong(), 85000);
 
     auto again = open({EditMode::Edit, 1});
     type(*again, "money_m", "92000");
     office->dialogs.answerNext(DialogAnswer::Yes); // save, then close
     EXPECT_TRUE(again->close());
-    EXPECT_EQ(local(1, "money_m").toLongLong(), 92000);
+    EXPECT_EQ(office->localColumn(1, "money_m").toLongLong(), 92000);
     EXPECT_NE(office->dialogs.lastText(), QStringLiteral("수정을 완료하였습니다. 폼을 닫으시겠습니까?"))
         << "closing asks nothing more";
 
@@ -310,7 +295,7 @@ TEST_P(frmInsertTest, AnApartmentFilledAsItsFormShowsIsShared) {
     save(*window);
     EXPECT_TRUE(shownText(QStringLiteral("입주가능일")));
     EXPECT_FALSE(shownText(QStringLiteral("주차대수")));
-    EXPECT_EQ(local(1, "state").toInt(), 0) << "saved as the office's own";
+    EXPECT_EQ(office->localColumn(1, "state").toInt(), 0) << "saved as the office's own";
     EXPECT_TRUE(control<QWidget>(*window, "ipjuday")->property("missing").toBool());
     EXPECT_FALSE(control<QWidget>(*window, "money_m")->property("missing").toBool());
 
@@ -318,7 +303,7 @@ TEST_P(frmInsertTest, AnApartmentFilledAsItsFormShowsIsShared) {
     type(*edit, "ipjuday", "즉시");
     share(*edit);
     save(*edit, DialogAnswer::Ok);
-    EXPECT_EQ(local(1, "state").toInt(), 1);
+    EXPECT_EQ(office->localColumn(1, "state").toInt(), 1);
     EXPECT_EQ(office->serverState(1), 1);
 }
 
@@ -331,11 +316,9 @@ TEST_P(frmInsertTest, TheImageBoxIsFilledAndSavedWithTheListing) {
     share(*window);
     office->outlets.onWindow = [&](QObject* taken) {
         auto& box = *qobject_cast<frmImgBox*>(taken);
-        QFile notes(QDir(picked.path()).filePath("notes.txt"));
-        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-        notes.write("no picture");
-        notes.close();
-        office->dialogs.fileNext(notes.fileName());
+        const QString notes = QDir(picked.path()).filePath("notes.txt");
+        ASSERT_TRUE(writeFile(notes, "no picture"));
+        office->dialogs.fileNext(notes);
         box.boxcmdUp_Click(0);
         EXPECT_EQ(office->dialogs.lastText(),
                   QStringLiteral("파일첨부오류\r\n\r\n그림 파일이 아닙니다: notes.txt"));
@@ -398,7 +381,8 @@ TEST_P(frmInsertTest, AFailedSaveKeepsTheFormAndALostServerKeepsTheShareWaiting)
     save(*window);
     EXPECT_TRUE(shownText(QStringLiteral("공유를 전송대기에 두었습니다")));
     EXPECT_FALSE(shownText(QStringLiteral("공유하였습니다")));
-    EXPECT_EQ(local(number, "state").toInt(), 1) << "the listing is shared as chosen; its copy waits";
+    EXPECT_EQ(office->localColumn(number, "state").toInt(), 1)
+        << "the listing is shared as chosen; its copy waits";
     EXPECT_EQ(office->local().scalar("SELECT COUNT(*) FROM outbox WHERE tidx = ?", {number}).toInt(), 1);
     office->session().serverStore().setFaultHook({});
 }
@@ -435,9 +419,9 @@ TEST_P(frmInsertTest, TheSaveAsksBeforeADuplicateAndACopyIsANewListing) {
     EXPECT_EQ(office->dialogs.lastText(), QStringLiteral("복사를 완료하였습니다"));
     EXPECT_EQ(edit->mode(), EditMode::Edit);
     EXPECT_EQ(edit->number(), 2);
-    EXPECT_EQ(local(2, "imgname1").toString(), pictureName(office->officeId(), 2, 1, "png"));
+    EXPECT_EQ(office->localColumn(2, "imgname1").toString(), pictureName(office->officeId(), 2, 1, "png"));
     EXPECT_TRUE(QFile::exists(office->localPicture(pictureName(office->officeId(), 2, 1, "png"))));
-    EXPECT_EQ(local(2, "cboname").toString(), QStringLiteral("래미안"));
+    EXPECT_EQ(office->localColumn(2, "cboname").toString(), QStringLiteral("래미안"));
 }
 
 // The type rules as the user meets them: land hides the second area and calls the first
@@ -548,19 +532,19 @@ TEST_P(frmInsertTest, TheSurveyButtonsPrintAndDeletingAsksAndChecksWhoMay) {
     office->dialogs.answerNext(DialogAnswer::Yes); // into the archive
     control<QPushButton>(*window, "cmdDel")->click();
     EXPECT_EQ(office->dialogs.lastText(), QStringLiteral("매물을 이동하였습니다."));
-    EXPECT_EQ(local(kept, "state").toInt(), 2);
+    EXPECT_EQ(office->localColumn(kept, "state").toInt(), 2);
     EXPECT_EQ(control<QPushButton>(*window, "cmdMove")->text(), QStringLiteral("매물함이동"));
     office->dialogs.answerNext(DialogAnswer::Yes); // 보관함매물을 삭제하시면 ...
     control<QPushButton>(*window, "cmdDel")->click();
     EXPECT_EQ(office->dialogs.lastText(),
               QStringLiteral(
                   "보관함매물을 삭제하시면 매도인정보와 작업내용이 모두 삭제됩니다.\r\n삭제하시겠습니까 ?"));
-    EXPECT_FALSE(local(kept, "table_idx").isValid());
+    EXPECT_FALSE(office->localColumn(kept, "table_idx").isValid());
 
     auto other = open({EditMode::Edit, gone});
     office->dialogs.answerNext(DialogAnswer::No); // delete for good
     control<QPushButton>(*other, "cmdDel")->click();
-    EXPECT_FALSE(local(gone, "table_idx").isValid());
+    EXPECT_FALSE(office->localColumn(gone, "table_idx").isValid());
 }
 
 // On a 1366×768 screen the form scrolls instead of running off it. The right-hand and lower

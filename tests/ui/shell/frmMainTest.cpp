@@ -1,6 +1,7 @@
 #include "ui/shell/frmMain.h"
 #include "HookedDialogs.h"
 #include "ScriptedListWindow.h"
+#include "TestFiles.h"
 #include "TestOffice.h"
 #include "core/listing/ListingRepository.h"
 #include "core/listing/PropertyTypes.h"
@@ -487,9 +488,7 @@ TEST_F(frmMainTest, TheOwnersNumbersAreCollectedForTheSmsWindow) {
 
 TEST_F(frmMainTest, ARowClickShowsItsPicturesAndInfoAndTheListsStatusText) {
     const QString picture = office->dir.filePath(QStringLiteral("pic1.png"));
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(picture));
+    ASSERT_TRUE(writePicture(picture, Qt::red, {40, 30}));
     auto main = openMain();
     entry(*main, "apt_m")->trigger();
     ScriptedListWindow* own = windows.of(ListKind::Own);
