@@ -8,6 +8,7 @@
 #include "core/listing/ListingValue.h"
 #include "core/listing/PropertyTypes.h"
 #include "core/pictures/PictureSession.h"
+#include "core/session/ServerReader.h"
 #include "core/session/Session.h"
 #include "core/session/WorkNotes.h"
 
@@ -206,8 +207,28 @@ QList<DetailField> sharedListingDetail(SqlStore& server, int serverIdx) {
     return fields;
 }
 
-QList<DetailField> sharedListingDetail(Session& session, int serverIdx) {
-    return sharedListingDetail(session.serverStore(), serverIdx);
+std::optional<QList<DetailField>> sharedListingDetail(Session& session, int serverIdx) {
+    ServerReader* reader = session.reader();
+    if (!reader)
+        return sharedListingDetail(session.serverStore(), serverIdx);
+    return reader->read<QList<DetailField>>([serverIdx](Session& readerSession) {
+        return sharedListingDetail(readerSession.serverStore(), serverIdx);
+    });
+}
+
+RowDetails sharedRowDetailsRead(Session& session, int serverIdx, PictureFetch fetch) {
+    ServerReader* reader = session.reader();
+    if (!reader)
+        return sharedRowDetails(session, serverIdx, fetch ? fetch : webPictureFetch(session));
+    std::optional<RowDetails> read = reader->read<RowDetails>([serverIdx, fetch](Session& readerSession) {
+        return sharedRowDetails(readerSession, serverIdx, fetch ? fetch : webPictureFetch(readerSession));
+    });
+    if (read)
+        return *std::move(read);
+    RowDetails unanswered;
+    unanswered.number = serverIdx;
+    unanswered.infoText = ServerReader::unansweredText();
+    return unanswered;
 }
 
 } // namespace teran

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace teran {
 
@@ -35,6 +36,10 @@ using PictureFetch = std::function<QString(const QString& name)>;
 // the agent in charge with his phones and the shared remark. Its pictures come through
 // `fetch` when one is given. Throws StoreError.
 RowDetails sharedRowDetails(Session& session, int serverIdx, const PictureFetch& fetch = {});
+// The same as a list window asks it: read by the session's ServerReader when it has one, the
+// pictures then fetched by the reader too (through `fetch` when one is given, else as
+// webPictureFetch does); a read given up says so in its info text. Throws StoreError.
+RowDetails sharedRowDetailsRead(Session& session, int serverIdx, PictureFetch fetch = {});
 
 // Reads published pictures from the vendor's web folder while the internet answered at the
 // login; an empty function otherwise. A slow server gives up after stallSeconds, and nothing is
@@ -50,6 +55,7 @@ struct DetailField {
 // The captioned values of a server row that hold something, in the listing columns' order,
 // formatted as the grids show them; empty when the row is gone. Throws StoreError.
 QList<DetailField> sharedListingDetail(SqlStore& server, int serverIdx);
-QList<DetailField> sharedListingDetail(Session& session, int serverIdx); // from the server
+// From the server, by the session's ServerReader when it has one: nothing when given up.
+std::optional<QList<DetailField>> sharedListingDetail(Session& session, int serverIdx);
 
 } // namespace teran

@@ -1,5 +1,7 @@
 #include "frmListie.h"
 
+#include "core/session/ServerReader.h"
+
 #include "core/session/Session.h"
 #include "core/session/SettingsStore.h"
 #include "frmDetail.h"
@@ -24,13 +26,18 @@ void frmListie::setPictureFetch(PictureFetch fetch) {
 
 void frmListie::rowClicked(const ListItem& item) {
     // read when clicked: the internet may have come back since the window opened
-    const PictureFetch fetch = m_fetchSet ? m_fetch : webPictureFetch(session());
-    const RowDetails details = sharedRowDetails(session(), item.serverIdx, fetch);
+    const RowDetails details =
+        sharedRowDetailsRead(session(), item.serverIdx, m_fetchSet ? m_fetch : PictureFetch());
     Q_EMIT rowChosen(RowInfo{details.number, details.picture1, details.picture2, details.infoText});
 }
 
 void frmListie::rowDoubleClicked(const ListItem& item) {
-    auto* detail = new frmDetail(sharedListingDetail(session(), item.serverIdx), this);
+    const std::optional<QList<DetailField>> fields = sharedListingDetail(session(), item.serverIdx);
+    if (!fields) {
+        session().dialogs().inform(ServerReader::unansweredText());
+        return;
+    }
+    auto* detail = new frmDetail(*fields, this);
     detail->setAttribute(Qt::WA_DeleteOnClose);
     detail->show();
 }

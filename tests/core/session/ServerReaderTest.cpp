@@ -6,6 +6,7 @@
 #include "TestOffice.h"
 #include "core/contracts/CashBalance.h"
 #include "core/listings/ListQuery.h"
+#include "core/listings/ListingRowInfo.h"
 #include "core/online/ReferenceData.h"
 #include "core/online/ReferenceRefresh.h"
 #include "core/people/Inquiry.h"
@@ -80,6 +81,18 @@ TEST_F(ServerReaderTest, TheSharedListIsReadOffTheWindowsThreadAndGivenUpWhileTh
     for (int i = 0; i < read.rows.size(); ++i)
         EXPECT_EQ(read.rows[i].cells, inPlace.rows[i].cells) << i;
 
+    // A row's details and its detail view come the same way.
+    const int serverIdx =
+        office->serverValue(QStringLiteral("SELECT MIN(table_idx) FROM maemul"), {}).toInt();
+    const std::optional<QList<DetailField>> detail = sharedListingDetail(session(), serverIdx);
+    ASSERT_TRUE(detail.has_value());
+    const QList<DetailField> detailInPlace = sharedListingDetail(office->server(), serverIdx);
+    ASSERT_EQ(detail->size(), detailInPlace.size());
+    for (int i = 0; i < detail->size(); ++i)
+        EXPECT_EQ(detail->at(i).value, detailInPlace.at(i).value) << detail->at(i).caption.toStdString();
+    EXPECT_EQ(sharedRowDetailsRead(session(), serverIdx).infoText,
+              sharedRowDetails(session(), serverIdx).infoText);
+
     // The line breaks: the window beats all the while, and the read is given up once the
     // courier finds the server silent.
     office->relay()->stall(true);
@@ -93,6 +106,8 @@ TEST_F(ServerReaderTest, TheSharedListIsReadOffTheWindowsThreadAndGivenUpWhileTh
     EXPECT_LT(heart.longestGapMs(), 100) << "the window stood still";
     EXPECT_LT(took.elapsed(), 5000);
     EXPECT_TRUE(session().serverHealth()->waiting());
+    EXPECT_FALSE(sharedListingDetail(session(), serverIdx).has_value());
+    EXPECT_EQ(sharedRowDetailsRead(session(), serverIdx).infoText, ServerReader::unansweredText());
     // Known silent: the next read is given up at once.
     took.restart();
     EXPECT_FALSE(searchList(session(), shared).ok);
