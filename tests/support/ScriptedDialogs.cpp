@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include <utility>
+
 namespace teran::test {
 
 DialogAnswer ScriptedDialogs::message(const QString& text, const QString& title, DialogIcon icon,
@@ -50,14 +52,21 @@ namespace {
 
 class TimedWait final : public ServerWaitView {
 public:
-    explicit TimedWait(int stopAfterMs)
-        : m_stopAfterMs(stopAfterMs) {
+    TimedWait(int stopAfterMs, std::function<void()> whenStopped)
+        : m_stopAfterMs(stopAfterMs)
+        , m_whenStopped(std::move(whenStopped)) {
         m_clock.start();
     }
-    bool cancelled() override { return m_stopAfterMs >= 0 && m_clock.elapsed() >= m_stopAfterMs; }
+    bool cancelled() override {
+        const bool stopped = m_stopAfterMs >= 0 && m_clock.elapsed() >= m_stopAfterMs;
+        if (stopped && m_whenStopped)
+            std::exchange(m_whenStopped, {})();
+        return stopped;
+    }
 
 private:
     int m_stopAfterMs;
+    std::function<void()> m_whenStopped;
     QElapsedTimer m_clock;
 };
 
@@ -65,7 +74,7 @@ private:
 
 std::unique_ptr<ServerWaitView> ScriptedDialogs::serverWait() {
     ++m_waitsShown;
-    return std::make_unique<TimedWait>(m_stopWaitingAfterMs);
+    return std::make_unique<TimedWait>(m_stopWaitingAfterMs, m_whenStopped);
 }
 
 } // namespace teran::test

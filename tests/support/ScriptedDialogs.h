@@ -7,6 +7,8 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
+
 namespace teran::test {
 
 // Dialogs for tests: answers are queued beforehand, and every box shown is recorded so the
@@ -31,8 +33,12 @@ public:
     QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
     QString existingFolder(const QString& title, const QString& folder) override;
-    // A wait for the server that the user stops after `ms` (never, by default).
-    void stopWaitingAfter(int ms) { m_stopWaitingAfterMs = ms; }
+    // A wait for the server that the user stops after `ms` (never, by default); `whenStopped`
+    // runs once at the moment the wait is given up.
+    void stopWaitingAfter(int ms, std::function<void()> whenStopped = {}) {
+        m_stopWaitingAfterMs = ms;
+        m_whenStopped = std::move(whenStopped);
+    }
     std::unique_ptr<ServerWaitView> serverWait() override;
     int waitsShown() const { return m_waitsShown; }
 
@@ -49,6 +55,7 @@ private:
     QList<Shown> m_shown;
     QString m_lastFilter;
     int m_stopWaitingAfterMs = -1;
+    std::function<void()> m_whenStopped;
     int m_waitsShown = 0;
 };
 

@@ -270,15 +270,19 @@ TEST_F(ServerReaderTest, ALoginOnAServerThatNeverAnswersWaitsHandlingEventsAndGo
     nextStart->listingStore().execute(
         QStringLiteral("INSERT INTO members(companyID, memID, memType, memPWD, name) VALUES(?,?,'A',?,?)"),
         {attempt.id, attempt.id, PasswordHash::make(attempt.password), QStringLiteral("대표")});
-    office->dialogs.stopWaitingAfter(300);
-    const int waitsBefore = office->dialogs.waitsShown();
+    // The beat is read when the user stops waiting: what follows is the offline login's own
+    // password check, slow by design and not a wait on the network.
     Heartbeat heart;
+    qint64 gapWhileWaiting = -1;
+    office->dialogs.stopWaitingAfter(300, [&] { gapWhileWaiting = heart.longestGapMs(); });
+    const int waitsBefore = office->dialogs.waitsShown();
     QElapsedTimer took;
     took.start();
     const LoginResult result = LoginService(*nextStart).login(attempt);
     EXPECT_EQ(result.outcome, LoginOutcome::Offline)
         << result.status.toStdString() << " / " << office->dialogs.lastText().toStdString();
     EXPECT_LT(took.elapsed(), 2000);
-    EXPECT_LT(heart.longestGapMs(), 100) << "the login window stood still";
+    EXPECT_GE(gapWhileWaiting, 0) << "the wait was never stopped";
+    EXPECT_LT(gapWhileWaiting, 100) << "the login window stood still";
     EXPECT_GT(office->dialogs.waitsShown(), waitsBefore);
 }
