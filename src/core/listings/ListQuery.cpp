@@ -7,7 +7,7 @@
 #include "core/listing/ListingValue.h"
 #include "core/listing/PropertyTypes.h"
 #include "core/listing/SharedListCounts.h"
-#include "core/session/ServerReader.h"
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
 #include "core/session/SettingsStore.h"
 
@@ -568,12 +568,10 @@ bool readsServer(const ListRequest& request) {
 
 ListPage searchList(Session& session, const ListRequest& request, const ListStatus& status,
                     const std::function<bool()>& cancelled) {
-    ServerReader* reader = session.reader();
-    if (!readsServer(request) || !reader)
+    if (!readsServer(request) || !session.reader())
         return ListQuery(session).ListSearch(request, status);
-    std::optional<ListPage> page = reader->read<ListPage>(
-        [request](Session& readerSession) { return ListQuery(readerSession).ListSearch(request); },
-        cancelled);
+    std::optional<ListPage> page = readOnServer<ListPage>(
+        session, [request](Session& on) { return ListQuery(on).ListSearch(request); }, cancelled);
     if (page)
         return *std::move(page);
     ListPage unanswered;

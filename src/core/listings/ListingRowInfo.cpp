@@ -8,7 +8,7 @@
 #include "core/listing/ListingValue.h"
 #include "core/listing/PropertyTypes.h"
 #include "core/pictures/PictureSession.h"
-#include "core/session/ServerReader.h"
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
 #include "core/session/WorkNotes.h"
 
@@ -208,20 +208,13 @@ QList<DetailField> sharedListingDetail(SqlStore& server, int serverIdx) {
 }
 
 std::optional<QList<DetailField>> sharedListingDetail(Session& session, int serverIdx) {
-    ServerReader* reader = session.reader();
-    if (!reader)
-        return sharedListingDetail(session.serverStore(), serverIdx);
-    return reader->read<QList<DetailField>>([serverIdx](Session& readerSession) {
-        return sharedListingDetail(readerSession.serverStore(), serverIdx);
-    });
+    return readOnServer<QList<DetailField>>(
+        session, [serverIdx](Session& on) { return sharedListingDetail(on.serverStore(), serverIdx); });
 }
 
 RowDetails sharedRowDetailsRead(Session& session, int serverIdx, PictureFetch fetch) {
-    ServerReader* reader = session.reader();
-    if (!reader)
-        return sharedRowDetails(session, serverIdx, fetch ? fetch : webPictureFetch(session));
-    std::optional<RowDetails> read = reader->read<RowDetails>([serverIdx, fetch](Session& readerSession) {
-        return sharedRowDetails(readerSession, serverIdx, fetch ? fetch : webPictureFetch(readerSession));
+    std::optional<RowDetails> read = readOnServer<RowDetails>(session, [serverIdx, fetch](Session& on) {
+        return sharedRowDetails(on, serverIdx, fetch ? fetch : webPictureFetch(on));
     });
     if (read)
         return *std::move(read);

@@ -20,7 +20,8 @@ struct SheetPrint {
 // another (the registration window prints its sale and lease sheets).
 class ListingSheetPrint {
 public:
-    // Shared pictures come through `fetch` (the web folder, by default while online).
+    // Shared pictures come through `fetch` (the web folder, by default while online); it is called
+    // on the thread that reads the server.
     explicit ListingSheetPrint(Session& session, PictureFetch fetch = {});
 
     SheetPrint own(int number, const QString& ty = {});
@@ -30,7 +31,6 @@ public:
 
 private:
     SheetPrint make(const ListingRow& row, const QString& ty, SheetSource source, SheetExtras extras);
-    QString sharedCopyright(const QString& agentId);
 
     Session& m_session;
     PictureFetch m_fetch;

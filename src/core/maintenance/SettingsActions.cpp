@@ -1,7 +1,7 @@
 #include "SettingsActions.h"
 
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
-#include "core/session/StoreAttempt.h"
 
 namespace teran {
 
@@ -59,19 +59,20 @@ bool SettingsActions::resetRegions() {
                           kRegionTitle))
         return false;
 
-    RegionDefault own;
-    const auto read = attemptStore(m_session, QStringLiteral("frmSeting cmdReset_Click => "), [&] {
-        QSqlQuery row = m_session.serverStore().query(
-            QStringLiteral("SELECT addr1, addr2 FROM members WHERE memID = ?"), {m_session.state().LoginId});
-        if (row.next())
-            own = {row.value(0).toString(), row.value(1).toString(), QString()};
-    });
+    const auto read = attemptOnServer(
+        m_session, QStringLiteral("frmSeting cmdReset_Click => "),
+        [login = m_session.state().LoginId](Session& on) {
+            QSqlQuery row = on.serverStore().query(
+                QStringLiteral("SELECT addr1, addr2 FROM members WHERE memID = ?"), {login});
+            return row.next() ? RegionDefault{row.value(0).toString(), row.value(1).toString(), QString()}
+                              : RegionDefault{};
+        });
     if (!read) {
         showStoreFailure(m_session, *read.failure(), StoreKind::Server);
         return false;
     }
     const auto reset = attemptStore(m_session, QStringLiteral("frmSeting cmdReset_Click => "),
-                                    [&] { SettingsStore::ofOffice(m_session).setAllRegionDefaults(own); });
+                                    [&] { SettingsStore::ofOffice(m_session).setAllRegionDefaults(*read); });
     if (!reset) {
         showStoreFailure(m_session, *reset.failure(), StoreKind::Listing);
         return false;

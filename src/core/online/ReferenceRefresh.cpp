@@ -2,7 +2,7 @@
 
 #include "core/session/DailyLog.h"
 #include "core/session/InternetNotice.h"
-#include "core/session/ServerReader.h"
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
 #include "core/store/WholeRowStatement.h"
 
@@ -164,11 +164,8 @@ namespace {
 // The server's count, off the window's thread when the session has a reader; nothing when the
 // reader gave up on a silent server.
 std::optional<qint64> serverCount(Session& session, ReferenceJob job) {
-    ServerReader* reader = session.reader();
-    if (!reader)
-        return referenceCount(session.serverStore(), job);
-    return reader->read<qint64>(
-        [job](Session& readerSession) { return referenceCount(readerSession.serverStore(), job); });
+    return readOnServer<qint64>(session,
+                                [job](Session& on) { return referenceCount(on.serverStore(), job); });
 }
 
 // The copy on the reader's own connections; the window shows its progress while it waits.
@@ -185,9 +182,7 @@ std::optional<qint64> copyThroughReader(ServerReader& reader, ReferenceJob job,
                 shared->counter.store(counter);
             };
             try {
-                // The reader opens the office's database only for the copy.
-                if (!readerSession.listingOpen() && !readerSession.MdbsqlConnOpen())
-                    throw StoreError(QStringLiteral("The office's database could not be opened"), kSource);
+                needOfficeDatabase(readerSession);
                 return copyReferenceTable(readerSession.serverStore(), readerSession.listingStore(), job,
                                           told);
             } catch (const StoreError&) {

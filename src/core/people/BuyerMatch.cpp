@@ -4,6 +4,7 @@
 #include "SmsRecord.h"
 #include "core/listing/PropertyTypes.h"
 #include "core/session/NumberText.h"
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
 #include "core/session/SessionListings.h"
 #include "core/session/SettingsStore.h"
@@ -112,7 +113,11 @@ std::optional<MatchTarget> ownMatchTarget(Session& session, int number) {
 std::optional<MatchTarget> sharedMatchTarget(Session& session, int serverRow) {
     if (!session.serverStore().isOpen())
         return std::nullopt;
-    const std::optional<ListingRow> row = readServerRow(session.serverStore(), serverRow);
+    const std::optional<std::optional<ListingRow>> read = readOnServer<std::optional<ListingRow>>(
+        session, [serverRow](Session& on) { return readServerRow(on.serverStore(), serverRow); });
+    if (!read)
+        throw givenUpStepError();
+    const std::optional<ListingRow>& row = *read;
     if (!row)
         return std::nullopt;
     return MatchTarget{matchedListing(*row, true), listingSummary(*row)};

@@ -79,7 +79,8 @@ struct MatchTarget {
     QString summary;
 };
 // An own listing by its number, or a shared one by its ServerStore row; nullopt when it is gone
-// (or, shared, when the server is not connected). Throws StoreError.
+// (or, shared, when the server is not connected). Throws StoreError, also when the wait for the
+// server was given up.
 std::optional<MatchTarget> ownMatchTarget(Session& session, int number);
 std::optional<MatchTarget> sharedMatchTarget(Session& session, int serverRow);
 

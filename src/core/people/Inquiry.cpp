@@ -1,5 +1,5 @@
 #include "Inquiry.h"
-#include "core/session/ServerReader.h"
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
 
 #include "core/listing/ListingRepository.h"
@@ -54,11 +54,8 @@ InquiryBox::InquiryBox(Session& s)
     : InquiryBox(s.serverStore(), s.state().OfficeMainId) {}
 
 std::optional<QList<Inquiry>> InquiryBox::listOf(Session& session, const std::function<bool()>& cancelled) {
-    ServerReader* reader = session.reader();
-    if (!reader)
-        return InquiryBox(session).list();
-    return reader->read<QList<Inquiry>>(
-        [](Session& readerSession) { return InquiryBox(readerSession).list(); }, cancelled);
+    return readOnServer<QList<Inquiry>>(
+        session, [](Session& on) { return InquiryBox(on).list(); }, cancelled);
 }
 
 QList<Inquiry> InquiryBox::list() {

@@ -4,6 +4,7 @@
 #include "SmsRecord.h"
 #include "core/listing/PropertyTypes.h"
 #include "core/listings/ListQuery.h"
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
 #include "core/store/RowWriter.h"
 
@@ -137,6 +138,30 @@ ListingFitPage ListingsForBuyer::page(const Buyer& buyer, ListKind list, int pag
     return result;
 }
 
+// The rows the wish's statement finds; the server's through the reader.
+QList<QVariantList> ListingsForBuyer::candidateRows(bool server, const QString& sql,
+                                                    const QVariantList& values, int columnCount) {
+    const auto rowsOf = [sql, values, columnCount](SqlStore& store) {
+        QList<QVariantList> rows;
+        QSqlQuery q = store.query(sql, values);
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(columnCount);
+            for (int i = 0; i < columnCount; ++i)
+                row << q.value(i);
+            rows << row;
+        }
+        return rows;
+    };
+    if (!server)
+        return rowsOf(m_session.listingStore());
+    std::optional<QList<QVariantList>> rows = readOnServer<QList<QVariantList>>(
+        m_session, [rowsOf](Session& on) { return rowsOf(on.serverStore()); });
+    if (!rows)
+        throw givenUpStepError();
+    return *std::move(rows);
+}
+
 QList<ListingFit> ListingsForBuyer::fitting(const Buyer& buyer, ListKind list, double tolerance,
                                             const QStringList& clubIds, QList<QVariantList>& rows) {
     const PropertyType* type = findPropertyTypeByLabel(buyer.tb);
@@ -162,19 +187,14 @@ QList<ListingFit> ListingsForBuyer::fitting(const Buyer& buyer, ListKind list, d
     if (ty == QLatin1String("W"))
         sql += widenedRange(QStringLiteral("money_w"), buyer.rent, tolerance, values);
 
-    SqlStore& store = scope.server ? m_session.serverStore() : m_session.listingStore();
     const QStringList columns = matchColumns(scope.server);
     const QHash<ListingKey, MatchEntry> history = MatchHistory(m_session).ofBuyer(buyer.number);
     QList<ListingFit> fits;
     QHash<QString, int> at;
     for (int i = 0; i < columns.size(); ++i)
         at.insert(columns.at(i), i);
-    QSqlQuery q = store.query(sql, values);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row << q.value(i);
+    const QList<QVariantList> candidates = candidateRows(scope.server, sql, values, int(columns.size()));
+    for (const QVariantList& row : candidates) {
         ListingFit fit;
         fit.listing = matchedListing([&](const QString& column) { return row.value(at.value(column, -1)); },
                                      scope.server);

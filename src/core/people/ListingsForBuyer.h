@@ -59,6 +59,8 @@ private:
     // The fits, each pointing at its values in `rows`.
     QList<ListingFit> fitting(const Buyer& buyer, ListKind list, double tolerance, const QStringList& clubIds,
                               QList<QVariantList>& rows);
+    QList<QVariantList> candidateRows(bool server, const QString& sql, const QVariantList& values,
+                                      int columnCount);
 
     Session& m_session;
 };

@@ -1,6 +1,7 @@
 #include "OfficePhone.h"
 
 #include "core/people/SmsRecord.h"
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
 #include "core/store/SqlStore.h"
 #include "core/store/StoreError.h"
@@ -26,10 +27,16 @@ bool keepOfficePhone(Session& session, const QString& typed) {
         session.listingStore().execute(QStringLiteral("UPDATE members SET homtel=? WHERE memID=?"),
                                        {phone, state.LoginId});
         // Offline, the mirror keeps it for the day; the next login online reads the server's row.
-        if (state.OnlineMode == QLatin1String("yes"))
-            session.serverStore().execute(
-                QStringLiteral("UPDATE %1 SET homtel=? WHERE memID=?").arg(session.ownMemberTable()),
-                {phone, state.LoginId});
+        if (state.OnlineMode == QLatin1String("yes")) {
+            const QString update =
+                QStringLiteral("UPDATE %1 SET homtel=? WHERE memID=?").arg(session.ownMemberTable());
+            const QVariantList values{phone, state.LoginId};
+            if (!readOnServer<bool>(session, [update, values](Session& on) {
+                    on.serverStore().execute(update, values);
+                    return true;
+                }))
+                throw givenUpStepError();
+        }
     } catch (const StoreError& error) {
         session.logError(QStringLiteral("keepOfficePhone => "), error);
     }

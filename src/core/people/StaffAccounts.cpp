@@ -1,4 +1,5 @@
 #include "StaffAccounts.h"
+#include "core/session/ServerStep.h"
 #include "core/session/SessionLoader.h"
 
 #include "core/session/Session.h"
@@ -267,8 +268,10 @@ void StaffAccounts::setDisabled(const QString& id, bool disabled) {
                          {disabled ? QStringLiteral("X") : QStringLiteral("B"), id, m_officeId});
     }
     // A locked account cannot reach the server to hear why: the office's copy tells it.
-    if (m_session)
+    if (m_session) {
+        needOfficeDatabase(*m_session);
         SessionLoader(*m_session).mirrorAccounts();
+    }
 }
 
 } // namespace teran

@@ -1,8 +1,8 @@
 #include "frmClubList.h"
 
 #include "core/people/Clubs.h"
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
-#include "core/session/StoreAttempt.h"
 
 namespace teran {
 
@@ -18,10 +18,12 @@ QString frmClubList::titleText() {
 
 void frmClubList::adjustRequest(ListRequest& request) const {
     // A failure leaves the list empty; the store has written it to the day's log.
-    QStringList ids;
-    if (attemptStore(session(), QStringLiteral("MysqlQueryMul => "),
-                     [&] { ids = Clubs(session()).readableMemberIds(request.filter.tb, m_club); }))
-        request.clubIds = ids;
+    const auto ids = attemptOnServer(session(), QStringLiteral("MysqlQueryMul => "),
+                                     [tb = request.filter.tb, club = m_club](Session& on) {
+                                         return Clubs(on).readableMemberIds(tb, club);
+                                     });
+    if (ids)
+        request.clubIds = *ids;
 }
 
 } // namespace teran

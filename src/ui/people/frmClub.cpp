@@ -1,7 +1,7 @@
 #include "frmClub.h"
 
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
-#include "core/session/StoreAttempt.h"
 #include "ui/widgets/Named.h"
 
 #include <QAction>
@@ -208,11 +208,22 @@ frmClub::frmClub(Session& session, QWidget* parent)
     showTab(OwnTab);
 }
 
-template <typename Work> bool frmClub::attempt(const QString& label, Work&& work) {
-    auto done = attemptStore(m_session, label, std::forward<Work>(work));
+template <typename Work> auto frmClub::onClubs(const QString& label, Work work) {
+    auto done = attemptOnServer(m_session, label, [work](Session& on) {
+        Clubs clubs(on);
+        return work(clubs);
+    });
     if (!done)
         showStoreFailure(m_session, *done.failure(), StoreKind::Server);
-    return bool(done);
+    return done;
+}
+
+void frmClub::tellAndShowOwn(const Attempt<ClubOutcome>& outcome) {
+    if (!outcome)
+        return;
+    tell(*outcome);
+    if (outcome->done)
+        showTab(OwnTab);
 }
 
 void frmClub::showTab(int tab) {
@@ -221,13 +232,14 @@ void frmClub::showTab(int tab) {
         cmdSearch_Click();
         return;
     }
-    QList<ClubRow> rows;
-    if (!attempt(QStringLiteral("frmClub ClubList => "),
-                 [&] { rows = tab == OwnTab ? Clubs(m_session).own() : Clubs(m_session).all(); }))
+    const auto rows = onClubs(QStringLiteral("frmClub ClubList => "), [own = tab == OwnTab](Clubs& clubs) {
+        return own ? clubs.own() : clubs.all();
+    });
+    if (!rows)
         return;
-    fill(rows);
+    fill(*rows);
     if (tab == OwnTab)
-        fillChoice(rows);
+        fillChoice(*rows);
 }
 
 // cboClub: "클럽선택", then the clubs whose listings the user reads (full member or chairman).
@@ -244,11 +256,14 @@ void frmClub::fillChoice(const QList<ClubRow>& own) {
 void frmClub::cmdSearch_Click() {
     ClubSearch search{m_word->text(), m_options[0]->isChecked(), m_options[1]->isChecked(),
                       m_options[2]->isChecked()};
-    QString refusal;
-    QList<ClubRow> rows;
-    if (!attempt(QStringLiteral("frmClub cmdSearch_Click => "),
-                 [&] { rows = Clubs(m_session).search(search, &refusal); }))
+    const auto found = onClubs(QStringLiteral("frmClub cmdSearch_Click => "), [search](Clubs& clubs) {
+        QString refusal;
+        QList<ClubRow> rows = clubs.search(search, &refusal);
+        return std::pair{rows, refusal};
+    });
+    if (!found)
         return;
+    const auto& [rows, refusal] = *found;
     if (!refusal.isEmpty()) {
         m_session.dialogs().message(refusal, ClubTexts::title(), DialogIcon::Warning, DialogButtons::Ok);
         return;
@@ -379,15 +394,15 @@ void frmClub::showPanel(PanelMode mode) {
         tick({});
         return;
     }
-    std::optional<ClubDetails> club;
-    if (!attempt(QStringLiteral("frmClub ShowClub => "),
-                 [&] { club = Clubs(m_session).details(m_current.clubIdx); }) ||
-        !club)
+    const auto read = onClubs(QStringLiteral("frmClub ShowClub => "),
+                              [number = m_current.clubIdx](Clubs& clubs) { return clubs.details(number); });
+    if (!read || !*read)
         return;
-    m_name->setText(club->name);
-    m_kind->setText(club->kind);
-    m_content->setPlainText(club->content);
-    tick(club->types);
+    const ClubDetails& club = **read;
+    m_name->setText(club.name);
+    m_kind->setText(club.kind);
+    m_content->setPlainText(club.content);
+    tick(club.types);
 }
 
 void frmClub::cmdMkSave_Click() {
@@ -397,23 +412,15 @@ void frmClub::cmdMkSave_Click() {
                      m_kind->text(),
                      tickedTypes(),
                      m_content->toPlainText()};
-    ClubOutcome outcome;
-    if (!attempt(QStringLiteral("클럽저장하기클릭 => "), [&] { outcome = Clubs(m_session).save(club); }))
-        return;
-    tell(outcome);
-    if (outcome.done)
-        showTab(OwnTab);
+    tellAndShowOwn(
+        onClubs(QStringLiteral("클럽저장하기클릭 => "), [club](Clubs& clubs) { return clubs.save(club); }));
 }
 
 void frmClub::clubdel_Click() {
     if (m_current.clubIdx == 0 || !ask(ClubTexts::askDelete()))
         return;
-    ClubOutcome outcome;
-    if (attempt(QStringLiteral("frmClub clubdel => "),
-                [&] { outcome = Clubs(m_session).remove(m_current.clubIdx); }))
-        tell(outcome);
-    if (outcome.done)
-        showTab(OwnTab);
+    tellAndShowOwn(onClubs(QStringLiteral("frmClub clubdel => "),
+                           [number = m_current.clubIdx](Clubs& clubs) { return clubs.remove(number); }));
 }
 
 void frmClub::clubinout_Click() {
@@ -422,45 +429,41 @@ void frmClub::clubinout_Click() {
     const bool joining = m_tabs->currentIndex() != OwnTab;
     if (!ask(joining ? ClubTexts::askJoin(m_current.name) : ClubTexts::askLeave()))
         return;
-    ClubOutcome outcome;
-    if (attempt(QStringLiteral("frmClub clubinout => "), [&] {
-            outcome = joining ? Clubs(m_session).join(m_current.clubIdx)
-                              : Clubs(m_session).leave(m_current.clubIdx);
-        }))
-        tell(outcome);
-    if (outcome.done)
-        showTab(OwnTab);
+    tellAndShowOwn(
+        onClubs(QStringLiteral("frmClub clubinout => "), [number = m_current.clubIdx, joining](Clubs& clubs) {
+            return joining ? clubs.join(number) : clubs.leave(number);
+        }));
 }
 
 void frmClub::cmdChange_Click() {
-    ClubOutcome outcome;
-    if (attempt(QStringLiteral("frmClub cmdChange => "),
-                [&] { outcome = Clubs(m_session).changeChair(m_current.clubIdx, m_newChairman->text()); }))
-        tell(outcome);
-    if (outcome.done)
-        showTab(OwnTab);
+    tellAndShowOwn(onClubs(QStringLiteral("frmClub cmdChange => "),
+                           [number = m_current.clubIdx, chairman = m_newChairman->text()](Clubs& clubs) {
+                               return clubs.changeChair(number, chairman);
+                           }));
 }
 
 void frmClub::cmdSend_Click() {
-    ClubOutcome outcome;
-    if (attempt(QStringLiteral("frmClub cmdSend => "), [&] {
-            outcome =
-                Clubs(m_session).sendToChairman(m_current.clubIdx, m_title->text(), m_body->toPlainText());
-        }))
-        tell(outcome);
-    if (outcome.done) {
+    const auto sent =
+        onClubs(QStringLiteral("frmClub cmdSend => "),
+                [number = m_current.clubIdx, title = m_title->text(), body = m_body->toPlainText()](
+                    Clubs& clubs) { return clubs.sendToChairman(number, title, body); });
+    if (!sent)
+        return;
+    tell(*sent);
+    if (sent->done) {
         m_title->clear();
         m_body->clear();
     }
 }
 
 void frmClub::clubmem_Click() {
-    QList<ClubMember> members;
-    if (!attempt(QStringLiteral("frmClub clubmem => "),
-                 [&] { members = Clubs(m_session).members(m_current.clubIdx); }))
+    const auto members =
+        onClubs(QStringLiteral("frmClub clubmem => "),
+                [number = m_current.clubIdx](Clubs& clubs) { return clubs.members(number); });
+    if (!members)
         return;
     m_members->clear();
-    for (const ClubMember& m : members) {
+    for (const ClubMember& m : *members) {
         new QTreeWidgetItem(m_members, {m.id, m.office, ClubLevel::caption(m.level)});
     }
 }
@@ -469,10 +472,12 @@ void frmClub::setMemberLevel(int level) {
     const QTreeWidgetItem* item = m_members->currentItem();
     if (!item)
         return;
-    ClubOutcome outcome;
-    if (attempt(QStringLiteral("frmClub setLevel => "),
-                [&] { outcome = Clubs(m_session).setLevel(m_current.clubIdx, item->text(0), level); }))
-        tell(outcome);
+    const auto outcome = onClubs(QStringLiteral("frmClub setLevel => "),
+                                 [number = m_current.clubIdx, id = item->text(0), level](Clubs& clubs) {
+                                     return clubs.setLevel(number, id, level);
+                                 });
+    if (outcome)
+        tell(*outcome);
     clubmem_Click();
 }
 
@@ -480,10 +485,12 @@ void frmClub::removeMember() {
     const QTreeWidgetItem* item = m_members->currentItem();
     if (!item)
         return;
-    ClubOutcome outcome;
-    if (attempt(QStringLiteral("frmClub removeMember => "),
-                [&] { outcome = Clubs(m_session).removeMember(m_current.clubIdx, item->text(0)); }))
-        tell(outcome);
+    const auto outcome = onClubs(QStringLiteral("frmClub removeMember => "),
+                                 [number = m_current.clubIdx, id = item->text(0)](Clubs& clubs) {
+                                     return clubs.removeMember(number, id);
+                                 });
+    if (outcome)
+        tell(*outcome);
     clubmem_Click();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/people/Clubs.h"
+#include "core/session/StoreAttempt.h"
 
 #include <QWidget>
 
@@ -71,7 +72,10 @@ private:
     bool ask(const QString& text);
     QStringList tickedTypes() const;
     void tick(const QStringList& codes);
-    template <typename Work> bool attempt(const QString& label, Work&& work);
+    // A step of the clubs on the vendor's server, off the window's thread; a failure is shown.
+    template <typename Work> auto onClubs(const QString& label, Work work);
+    // An outcome told; one done shows the user's own clubs again.
+    void tellAndShowOwn(const Attempt<ClubOutcome>& outcome);
 
     Session& m_session;
     QList<ClubRow> m_rows;

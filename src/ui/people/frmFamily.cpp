@@ -1,7 +1,7 @@
 #include "frmFamily.h"
 
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
-#include "core/session/StoreAttempt.h"
 #include "ui/widgets/Named.h"
 
 #include <QFormLayout>
@@ -123,18 +123,24 @@ frmFamily::frmFamily(Session& session, QWidget* parent)
     reload();
 }
 
-template <typename Work> bool frmFamily::attempt(const QString& routine, Work&& work) {
-    auto done = attemptStore(m_session, routine + QStringLiteral(" => "), std::forward<Work>(work));
+template <typename Work> auto frmFamily::onAccounts(const QString& routine, Work work) {
+    auto done = attemptOnServer(m_session, routine + QStringLiteral(" => "), [work](Session& on) {
+        StaffAccounts accounts(on);
+        return work(accounts);
+    });
     if (!done)
         showStoreFailure(m_session, *done.failure(), StoreKind::Server);
-    return bool(done);
+    return done;
 }
 
 void frmFamily::reload() {
     m_list->clear();
     setStatus(StaffTexts::searching());
-    if (!attempt(QStringLiteral("frmFamily Form_Load"), [&] { m_rows = StaffAccounts(m_session).list(); }))
+    const auto rows =
+        onAccounts(QStringLiteral("frmFamily Form_Load"), [](StaffAccounts& a) { return a.list(); });
+    if (!rows)
         return;
+    m_rows = *rows;
     const int total = int(m_rows.size());
     for (int i = 0; i < total; ++i) {
         const StaffRow& r = m_rows.at(i);
@@ -151,13 +157,13 @@ void frmFamily::reload() {
 void frmFamily::select(int row) {
     if (row < 0 || row >= m_rows.size())
         return;
-    std::optional<StaffForm> form;
-    if (!attempt(QStringLiteral("frmFamily lvFamily_Click"),
-                 [&] { form = StaffAccounts(m_session).read(m_rows.at(row).memIdx); }) ||
-        !form)
+    const auto form =
+        onAccounts(QStringLiteral("frmFamily lvFamily_Click"),
+                   [number = m_rows.at(row).memIdx](StaffAccounts& a) { return a.read(number); });
+    if (!form || !*form)
         return;
-    fillPanel(*form);
-    m_editing = *form;
+    fillPanel(**form);
+    m_editing = **form;
     m_save->setText(kEdit);
     m_id->setReadOnly(true);
     m_disable->setEnabled(true);
@@ -175,11 +181,12 @@ void frmFamily::cmdNew_Click() {
 }
 
 void frmFamily::IDck_Click() {
-    StaffIdCheck result = StaffIdCheck::Empty;
     const QString id = m_id->text().trimmed();
-    if (!attempt(QStringLiteral("frmFamily IDck_Click"),
-                 [&] { result = StaffAccounts(m_session).checkId(id); }))
+    const auto checked =
+        onAccounts(QStringLiteral("frmFamily IDck_Click"), [id](StaffAccounts& a) { return a.checkId(id); });
+    if (!checked)
         return;
+    const StaffIdCheck result = *checked;
     m_idChecked = result == StaffIdCheck::Free;
     m_session.dialogs().message(
         StaffTexts::idCheckMessage(result),
@@ -195,10 +202,12 @@ void frmFamily::idEdited() {
 
 void frmFamily::cmdMember_Click() {
     const StaffForm form = formFromPanel();
-    StaffSave result;
-    if (!attempt(QStringLiteral("cmdMember_Click"),
-                 [&] { result = StaffAccounts(m_session).save(form, m_idChecked); }))
+    const auto saved =
+        onAccounts(QStringLiteral("cmdMember_Click"),
+                   [form, idChecked = m_idChecked](StaffAccounts& a) { return a.save(form, idChecked); });
+    if (!saved)
         return;
+    const StaffSave& result = *saved;
     m_session.dialogs().message(result.message, result.title,
                                 result.saved ? DialogIcon::Information : DialogIcon::Warning,
                                 DialogButtons::Ok);
@@ -217,8 +226,8 @@ void frmFamily::cmdDisable_Click() {
         m_session.dialogs().message(StaffTexts::askDisable(m_editing.id), StaffTexts::disableTitle(),
                                     DialogIcon::Question, DialogButtons::YesNo) != DialogAnswer::Yes)
         return;
-    if (!attempt(QStringLiteral("frmFamily cmdDisable_Click"),
-                 [&] { StaffAccounts(m_session).setDisabled(m_editing.id, disable); }))
+    if (!onAccounts(QStringLiteral("frmFamily cmdDisable_Click"),
+                    [id = m_editing.id, disable](StaffAccounts& a) { a.setDisabled(id, disable); }))
         return;
     reload();
     cmdNew_Click();

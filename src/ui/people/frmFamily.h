@@ -36,7 +36,9 @@ private:
     void fillPanel(const StaffForm& form);
     void setStatus(const QString& text);
     void idEdited();
-    template <typename Work> bool attempt(const QString& routine, Work&& work);
+    // A step of the staff accounts on the vendor's server, off the window's thread; a failure
+    // is shown.
+    template <typename Work> auto onAccounts(const QString& routine, Work work);
 
     Session& m_session;
     QList<StaffRow> m_rows;

@@ -7,11 +7,14 @@
 #include "core/contracts/CashBalance.h"
 #include "core/listings/ListQuery.h"
 #include "core/listings/ListingRowInfo.h"
+#include "core/listings/ListingSheetPrint.h"
 #include "core/online/ReferenceData.h"
 #include "core/online/ReferenceRefresh.h"
+#include "core/people/Clubs.h"
 #include "core/people/Inquiry.h"
 #include "core/publication/PublicationCourier.h"
 #include "core/session/LoginService.h"
+#include "core/session/ServerStep.h"
 #include "core/session/Session.h"
 #include "core/store/PasswordHash.h"
 #include "core/store/ServerHealth.h"
@@ -285,4 +288,54 @@ TEST_F(ServerReaderTest, ALoginOnAServerThatNeverAnswersWaitsHandlingEventsAndGo
     EXPECT_GE(gapWhileWaiting, 0) << "the wait was never stopped";
     EXPECT_LT(gapWhileWaiting, 100) << "the login window stood still";
     EXPECT_GT(office->dialogs.waitsShown(), waitsBefore);
+}
+
+// The windows' own server steps (the clubs, the staff, the printed sheet) go through the reader:
+// a step that writes comes back done, and while the server is silent one is given up at once, as
+// a failure the window shows, and is never done later behind the user's back.
+TEST_F(ServerReaderTest, AWindowsServerStepRunsOnTheReaderAndIsNeverDoneOnceGivenUp) {
+    ASSERT_TRUE(within(5000, [&] { return session().serverOpen(); }));
+    const QThread* windowThread = QThread::currentThread();
+    const ClubDetails club{0, {}, QStringLiteral("반포모임"), QStringLiteral("친목"), {QStringLiteral("apt")},
+                           {}};
+    const auto made =
+        attemptOnServer(session(), QStringLiteral("test => "), [club, windowThread](Session& on) {
+            return std::pair{Clubs(on).save(club), QThread::currentThread() != windowThread};
+        });
+    ASSERT_TRUE(made) << made.failureText().toStdString();
+    EXPECT_TRUE(made->first.done) << made->first.message.toStdString();
+    EXPECT_TRUE(made->second) << "the step ran on the window's thread";
+    const auto names = [](const QList<ClubRow>& rows) {
+        QStringList found;
+        for (const ClubRow& row : rows)
+            found << row.name;
+        return found;
+    };
+    EXPECT_TRUE(names(Clubs(session()).own()).contains(club.name));
+
+    const int sharedRow =
+        session().serverStore().scalar(QStringLiteral("SELECT MIN(table_idx) FROM maemul")).toInt();
+    ASSERT_GT(sharedRow, 0);
+    EXPECT_TRUE(
+        ListingSheetPrint(session(), [](const QString&) { return QString(); }).shared(sharedRow).ok());
+
+    office->relay()->stall(true);
+    courier->sendNow();
+    Heartbeat heart;
+    ClubDetails later = club;
+    later.name = QStringLiteral("잠실모임");
+    const auto givenUp = attemptOnServer(session(), QStringLiteral("test => "),
+                                         [later](Session& on) { return Clubs(on).save(later); });
+    ASSERT_FALSE(givenUp);
+    EXPECT_EQ(givenUp.failureText(), SqlStore::unansweredText());
+    const SheetPrint sheet = ListingSheetPrint(session()).shared(sharedRow);
+    EXPECT_FALSE(sheet.ok());
+    EXPECT_EQ(sheet.error, ServerReader::unansweredText());
+    EXPECT_LT(heart.longestGapMs(), 100) << "the window stood still";
+    office->relay()->stall(false);
+    ASSERT_TRUE(within(8000, [&] { return !reader->serverSilent(); }));
+    QTest::qWait(300);
+    const QStringList after = names(Clubs(session()).own());
+    EXPECT_TRUE(after.contains(club.name));
+    EXPECT_FALSE(after.contains(later.name)) << "a step given up was done after all";
 }
